@@ -1,0 +1,7 @@
+#include "engine/core/Log.h"
+
+int main()
+{
+    engine::Log::Info("chiselrun");
+    return 0;
+}
