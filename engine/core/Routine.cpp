@@ -27,7 +27,8 @@ struct Scheduler
 {
     std::vector<std::unique_ptr<Entry>> entries;
     uint64_t nextId = 1;
-    int passDepth = 0; // >0 while a pass walks the entries: removals are deferred
+    int passDepth = 0;   // >0 while a pass walks the entries: removals are deferred
+    bool finished = false; // some entry has ended and waits to be swept
 };
 
 Scheduler& GetScheduler()
@@ -50,6 +51,7 @@ void DestroyFrame(Entry& entry)
     {
         entry.handle.destroy();
         entry.handle = {};
+        GetScheduler().finished = true;
     }
 }
 
@@ -57,8 +59,9 @@ void DestroyFrame(Entry& entry)
 void Sweep()
 {
     Scheduler& scheduler = GetScheduler();
-    if (scheduler.passDepth > 0)
+    if (scheduler.passDepth > 0 || !scheduler.finished)
         return;
+    scheduler.finished = false;
     auto& entries = scheduler.entries;
     entries.erase(std::remove_if(entries.begin(), entries.end(),
                                  [](const std::unique_ptr<Entry>& entry) { return !entry->handle && !entry->running; }),

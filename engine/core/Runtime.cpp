@@ -315,6 +315,7 @@ GameObject& Runtime::NewObject(std::string name, Scene& scene)
     State& s = S();
     auto object = std::make_unique<GameObject>();
     GameObject& created = *object;
+    created.m_Components.reserve(4);
     created.m_Name = std::move(name);
     created.m_Scene = &scene;
     created.m_OwnerIndex = s.objects.size();
@@ -625,8 +626,8 @@ void CopySubtree(const GameObject& source, GameObject& copy, CloneContext& ctx,
     to.SetLocalPosition(from.GetLocalPosition());
     to.SetLocalRotation(from.GetLocalRotation());
     to.SetLocalScale(from.GetLocalScale());
-    ctx.copies[source.GetId()] = copy.GetId();
-    ctx.copies[from.GetId()] = to.GetId();
+    ctx.Add(source.GetId(), copy.GetId());
+    ctx.Add(from.GetId(), to.GetId());
     pairs.emplace_back(&from, &to);
     for (size_t i = 1; i < source.Components().size(); ++i)
     {
@@ -635,14 +636,13 @@ void CopySubtree(const GameObject& source, GameObject& copy, CloneContext& ctx,
         if (!added)
             continue;
         added->SetEnabled(original.IsEnabled());
-        ctx.copies[original.GetId()] = added->GetId();
+        ctx.Add(original.GetId(), added->GetId());
         pairs.emplace_back(&original, added);
     }
     for (Transform* child : from.Children())
     {
         const GameObject& childSource = child->GetGameObject();
-        GameObject& childCopy = GameObject::CreateTemplate(childSource.GetName());
-        childCopy.GetTransform().SetParent(&to, false);
+        GameObject& childCopy = GameObject::Create(childSource.GetName(), &to);
         if (!childSource.ActiveSelf())
             childCopy.SetActive(false);
         CopySubtree(childSource, childCopy, ctx, pairs);
@@ -656,10 +656,12 @@ GameObject& Runtime::Instantiate(const GameObject& original, Transform* parent, 
     // run once the whole tree exists with its fields set.
     CloneContext ctx;
     std::vector<std::pair<const Component*, Component*>> pairs;
+    pairs.reserve(64);
     GameObject& copy = GameObject::CreateTemplate(original.GetName() + "(Clone)");
     if (!original.ActiveSelf())
         copy.SetActive(false);
     CopySubtree(original, copy, ctx, pairs);
+    ctx.Seal();
     for (auto [source, target] : pairs)
         source->GetType().CopyFields(dynamic_cast<void*>(target), dynamic_cast<const void*>(source), ctx);
 
@@ -681,7 +683,6 @@ GameObject& Runtime::Instantiate(const GameObject& original, Transform* parent, 
 GameObject& Runtime::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                                  Transform* parent)
 {
-    CloneContext ctx;
     GameObject& copy = Instantiate(original, parent, true);
     copy.GetTransform().SetPositionAndRotation(position, rotation);
     return copy;

@@ -18,7 +18,7 @@ class TypeInfo;
 class Object;
 struct ObjectId;
 struct FieldReadContext;
-struct CloneContext;
+class CloneContext;
 
 // The constant argument of a method called by name (a delayed call, or an event bound in data).
 using MethodArgument = std::variant<std::monostate, bool, int, float, std::string>;
