@@ -1,7 +1,11 @@
-#include "engine/core/Log.h"
+#include "app/AppOptions.h"
+#include "app/Game.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    engine::Log::Info("chiselrun");
-    return 0;
+    app::AppOptions options;
+    if (auto exitCode = app::ParseOptions(argc, argv, options))
+        return *exitCode;
+    app::Game game(std::move(options));
+    return game.Run();
 }

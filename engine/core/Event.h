@@ -18,6 +18,17 @@ struct EventToken
     explicit operator bool() const { return id != 0; }
 };
 
+namespace detail
+{
+// One sequence for the tokens of every event, whatever its signature: a token never names a subscription of
+// another event.
+inline uint64_t NextEventTokenId()
+{
+    static uint64_t next = 0;
+    return ++next;
+}
+} // namespace detail
+
 // A multicast event (static events of the game are `static inline Event<...>` members). Listeners run
 // synchronously in subscription order. A raise walks a snapshot of the listeners taken when it begins: one
 // removed during the raise is still called in that raise, one added is not. Raising is re-entrant. A listener
@@ -29,7 +40,8 @@ public:
 
     EventToken Subscribe(Callback callback, ObjectId owner = {})
     {
-        auto listener = std::make_shared<Listener>(Listener{NextId(), owner, std::move(callback)});
+        auto listener =
+            std::make_shared<Listener>(Listener{detail::NextEventTokenId(), owner, std::move(callback)});
         m_Listeners.push_back(listener);
         return {listener->id};
     }
@@ -73,11 +85,6 @@ private:
         ObjectId owner;
         Callback callback;
     };
-    static uint64_t NextId()
-    {
-        static uint64_t next = 0;
-        return ++next;
-    }
     std::vector<std::shared_ptr<Listener>> m_Listeners;
 };
 

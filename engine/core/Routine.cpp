@@ -1,6 +1,7 @@
 #include "engine/core/Routine.h"
 
 #include "engine/core/Assert.h"
+#include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -82,7 +83,28 @@ void Finish(Entry& entry)
         ResumeEntry(*parent);
 }
 
-bool OwnerAlive(const Entry& entry) { return ObjectTable::Resolve(entry.owner) != nullptr; }
+// The owner exists and has not been marked for destruction (a marked owner gets no further callbacks).
+bool OwnerAlive(const Entry& entry)
+{
+    const Object* owner = ObjectTable::Resolve(entry.owner);
+    const auto* component = dynamic_cast<const Component*>(owner);
+    return owner && !(component && component->IsMarkedForDestroy());
+}
+
+// Stops the entry, and first the child routine it waits for: a child may refer to its parent's locals, so it
+// never outlives the parent's frame.
+void StopEntry(Entry& entry)
+{
+    if (!entry.handle)
+        return;
+    const RoutineWait& wait = entry.handle.promise().wait;
+    if (wait.kind == RoutineWait::Kind::Child)
+        if (Entry* child = FindEntry(wait.child))
+            StopEntry(*child);
+    entry.stopped = true;
+    if (!entry.running)
+        DestroyFrame(entry);
+}
 
 void ResumeEntry(Entry& entry)
 {
@@ -90,8 +112,7 @@ void ResumeEntry(Entry& entry)
         return;
     if (!OwnerAlive(entry))
     {
-        entry.stopped = true;
-        DestroyFrame(entry);
+        StopEntry(entry);
         return;
     }
     Scheduler& scheduler = GetScheduler();
@@ -264,25 +285,19 @@ void RoutineScheduler::Stop(RoutineHandle handle)
     Entry* entry = FindEntry(handle.id);
     if (!entry || !entry->handle)
         return;
-    entry->stopped = true;
-    if (!entry->running)
-        DestroyFrame(*entry);
+    StopEntry(*entry);
     Sweep();
 }
 
 namespace
 {
+// Newest first, so that children (always started after their parents) go before them.
 template <typename Match> void StopMatching(Match match)
 {
-    for (auto& entry : GetScheduler().entries)
-    {
-        if (entry->handle && match(*entry))
-        {
-            entry->stopped = true;
-            if (!entry->running)
-                DestroyFrame(*entry);
-        }
-    }
+    auto& entries = GetScheduler().entries;
+    for (auto it = entries.rbegin(); it != entries.rend(); ++it)
+        if ((*it)->handle && match(**it))
+            StopEntry(**it);
     Sweep();
 }
 } // namespace
@@ -322,8 +337,8 @@ void RoutineScheduler::ResumePhysicsWaits()
 void RoutineScheduler::ResetForTests()
 {
     Scheduler& scheduler = GetScheduler();
-    for (auto& entry : scheduler.entries)
-        DestroyFrame(*entry);
+    for (auto it = scheduler.entries.rbegin(); it != scheduler.entries.rend(); ++it)
+        DestroyFrame(**it);
     scheduler.entries.clear();
 }
 

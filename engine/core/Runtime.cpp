@@ -386,18 +386,14 @@ void Runtime::DisableComponent(Component& component)
     component.OnDisable();
 }
 
-void Runtime::RefreshActiveState(GameObject& root)
+bool Runtime::FlipActiveState(GameObject& root, std::vector<Handle<GameObject>>& changed)
 {
     const Transform* parent = root.m_Transform->GetParent();
     const bool parentActive = parent ? parent->GetGameObject().m_ActiveInHierarchy : root.m_Scene->IsRunning();
     const bool wanted = root.m_ActiveSelf && parentActive;
     if (wanted == root.m_ActiveInHierarchy)
-        return;
-
-    // Flip the flags of the whole affected subtree first (children that are inactive in themselves keep their
-    // subtree as it is), then run the callbacks parents first; each object is checked again before its turn,
-    // since a callback may have changed the hierarchy.
-    std::vector<Handle<GameObject>> changed;
+        return wanted;
+    // Children that are inactive in themselves keep their subtree as it is.
     auto flip = [&](auto& self, GameObject& object) -> void {
         object.m_ActiveInHierarchy = wanted;
         changed.emplace_back(&object);
@@ -406,25 +402,40 @@ void Runtime::RefreshActiveState(GameObject& root)
                 self(self, child->GetGameObject());
     };
     flip(flip, root);
+    return wanted;
+}
 
+void Runtime::RunActivationCallbacks(const std::vector<Handle<GameObject>>& changed)
+{
+    // Parents first; each object is checked again before its turn, since a callback may have changed the
+    // hierarchy.
     for (const Handle<GameObject>& handle : changed)
     {
         GameObject* object = handle.Get();
-        if (!object || object->m_ActiveInHierarchy != wanted)
+        if (!object)
             continue;
-        if (!wanted)
+        const bool active = object->m_ActiveInHierarchy;
+        if (!active)
             RoutineScheduler::StopAllOnObject(object->GetId());
         for (const Handle<Component>& componentHandle : SnapshotComponents(*object))
         {
             Component* component = componentHandle.Get();
-            if (!component || object->m_ActiveInHierarchy != wanted)
+            if (!component || object->m_ActiveInHierarchy != active)
                 continue;
-            if (wanted)
+            if (active)
                 ActivateComponent(*component);
             else
                 DisableComponent(*component);
         }
     }
+}
+
+void Runtime::RefreshActiveState(GameObject& root)
+{
+    // The flags of the whole affected subtree flip first, then the callbacks run.
+    std::vector<Handle<GameObject>> changed;
+    FlipActiveState(root, changed);
+    RunActivationCallbacks(changed);
 }
 
 // ---- Destruction ----
@@ -470,6 +481,12 @@ void Runtime::Destroy(Component* component, double delay)
     }
     component->m_MarkedForDestroy = true;
     S().destroyQueue.push_back(component->GetId());
+}
+
+void Runtime::DestroyTemplateNow(GameObject& object)
+{
+    ENGINE_ASSERT(object.IsTemplate(), "DestroyTemplateNow takes template objects only");
+    DestroyObjectNow(object, DestroyReason::Explicit);
 }
 
 void Runtime::RunDelayedDestroys()
@@ -769,9 +786,11 @@ void Runtime::AdoptRoots(const std::vector<GameObject*>& roots, Scene& scene)
             return true;
         });
     }
+    // Every adopted object is active before the first Awake runs, so Awake finds the whole scene.
+    std::vector<Handle<GameObject>> changed;
     for (GameObject* root : roots)
-        if (Handle<GameObject>(root))
-            RefreshActiveState(*root);
+        FlipActiveState(*root, changed);
+    RunActivationCallbacks(changed);
 }
 
 void Runtime::SetActiveScene(Scene& scene) { S().activeScene = &scene; }

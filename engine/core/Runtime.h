@@ -47,6 +47,9 @@ public:
     // it is gone. Destroying twice is harmless; a transform cannot be destroyed apart from its object.
     static void Destroy(GameObject* object, double delay = 0);
     static void Destroy(Component* component, double delay = 0);
+    // Frees a template object (one outside every running scene) and its subtree at once. Templates never ran
+    // callbacks, so none run now; handles to them read as empty on return. For loaders dropping templates.
+    static void DestroyTemplateNow(GameObject& object);
     // Keeps a root object (or the root of the given object) across scene loads.
     static void DontDestroyOnLoad(GameObject& object);
 
@@ -140,6 +143,8 @@ private:
     static GameObject& NewObject(std::string name, Scene& scene);
     static void AttachComponent(GameObject& object, std::unique_ptr<Component> component);
     static void RefreshActiveState(GameObject& root);
+    static bool FlipActiveState(GameObject& root, std::vector<Handle<GameObject>>& changed);
+    static void RunActivationCallbacks(const std::vector<Handle<GameObject>>& changed);
     static void EnableComponent(Component& component);
     static void DisableComponent(Component& component);
     static void ActivateComponent(Component& component);

@@ -23,6 +23,26 @@ class CloneContext;
 // The constant argument of a method called by name (a delayed call, or an event bound in data).
 using MethodArgument = std::variant<std::monostate, bool, int, float, std::string>;
 
+// The constant argument as the method's parameter type: a number converts between int and float (an integral
+// float only to an int); anything else gives the type's default.
+template <typename Plain> Plain ConvertMethodArgument(const MethodArgument& argument)
+{
+    if (const Plain* exact = std::get_if<Plain>(&argument))
+        return *exact;
+    if constexpr (std::is_same_v<Plain, float>)
+    {
+        if (const int* number = std::get_if<int>(&argument))
+            return static_cast<float>(*number);
+    }
+    else if constexpr (std::is_same_v<Plain, int>)
+    {
+        if (const float* number = std::get_if<float>(&argument))
+            if (*number == static_cast<float>(static_cast<int>(*number)))
+                return static_cast<int>(*number);
+    }
+    return Plain{};
+}
+
 // One field that data may set and that a clone copies. The pointers given to these functions point to the
 // declaring class (TypeInfo::UpcastTo gives them).
 struct FieldInfo
@@ -204,8 +224,7 @@ public:
     {
         using Plain = std::remove_cvref_t<A>;
         m_Info.m_Methods.push_back({std::move(name), true, [method](void* object, const MethodArgument& argument) {
-                                        const Plain* value = std::get_if<Plain>(&argument);
-                                        (static_cast<T*>(object)->*method)(value ? *value : Plain{});
+                                        (static_cast<T*>(object)->*method)(ConvertMethodArgument<Plain>(argument));
                                     }});
         return *this;
     }

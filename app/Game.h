@@ -1,0 +1,36 @@
+#pragma once
+
+#include "app/AppOptions.h"
+
+#include <nlohmann/json.hpp>
+
+namespace app
+{
+
+// One run of the game: wires the runtime to the platform (asset folder, data folder, input, clocks, scene
+// loading), boots scene 0 of the build list, plays frames until the run is over, then quits cleanly (focus
+// loss, then quit, so that saves flush) and writes the report.
+class Game
+{
+public:
+    explicit Game(AppOptions options);
+    // Returns the process's exit code.
+    int Run();
+
+    // The report written by `--report`: frames, clocks, loaded scenes, objects.
+    nlohmann::ordered_json Report() const;
+
+private:
+    bool Boot();
+    bool ConfigureInput();
+    void ConfigureClocks();
+    bool IsOver() const;
+    void Shutdown();
+
+    AppOptions m_Options;
+    int64_t m_Frames = 0;
+    std::vector<std::string> m_ScenesAtEnd;
+    size_t m_ObjectsAtEnd = 0;
+};
+
+} // namespace app
