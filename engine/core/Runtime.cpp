@@ -180,37 +180,13 @@ void Runtime::Tick(double unscaledDelta)
     RunHooks(FramePhase::Input);
 
     RunPendingStarts();
-    {
-        CallbackList& list = s.lists[kUpdateList];
-        ++list.walking;
-        const size_t count = list.items.size();
-        for (size_t i = 0; i < count; ++i)
-        {
-            Component* component = list.items[i];
-            if (component && component->m_Started && !component->m_MarkedForDestroy)
-                component->Update();
-        }
-        --list.walking;
-        Compact(list, [](Component& c) -> int& { return c.m_ListSlot[kUpdateList]; });
-    }
+    RunPass(kUpdateList, &Component::Update);
 
     RoutineScheduler::ResumeFrameWaits();
     RunInvokes();
     RunDelayedDestroys();
     RunPendingStarts();
-    {
-        CallbackList& list = s.lists[kLateList];
-        ++list.walking;
-        const size_t count = list.items.size();
-        for (size_t i = 0; i < count; ++i)
-        {
-            Component* component = list.items[i];
-            if (component && component->m_Started && !component->m_MarkedForDestroy)
-                component->LateUpdate();
-        }
-        --list.walking;
-        Compact(list, [](Component& c) -> int& { return c.m_ListSlot[kLateList]; });
-    }
+    RunPass(kLateList, &Component::LateUpdate);
     RunHooks(FramePhase::AfterUpdate);
     RunHooks(FramePhase::Render);
 
@@ -219,6 +195,22 @@ void Runtime::Tick(double unscaledDelta)
     FlushDestroyed();
     if (s.quitRequested && !s.hasQuit)
         PerformQuit();
+}
+
+void Runtime::RunPass(int kind, void (Component::*callback)())
+{
+    // Walks the components enrolled when the pass begins; those enrolled during it join the next pass.
+    CallbackList& list = S().lists[kind];
+    ++list.walking;
+    const size_t count = list.items.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        Component* component = list.items[i];
+        if (component && component->m_Started && !component->m_MarkedForDestroy)
+            (component->*callback)();
+    }
+    --list.walking;
+    Compact(list, [kind](Component& c) -> int& { return c.m_ListSlot[kind]; });
 }
 
 void Runtime::RunPhysicsSteps()
@@ -241,17 +233,7 @@ void Runtime::RunPhysicsSteps()
         if (Time::s_TimeScale > 0)
             Time::s_FixedUnscaledTime += Time::s_FixedDeltaTime / Time::s_TimeScale;
         Time::s_InFixedStep = true;
-        CallbackList& list = s.lists[kFixedList];
-        ++list.walking;
-        const size_t count = list.items.size();
-        for (size_t i = 0; i < count; ++i)
-        {
-            Component* component = list.items[i];
-            if (component && component->m_Started && !component->m_MarkedForDestroy)
-                component->FixedUpdate();
-        }
-        --list.walking;
-        Compact(list, [](Component& c) -> int& { return c.m_ListSlot[kFixedList]; });
+        RunPass(kFixedList, &Component::FixedUpdate);
         RunHooks(FramePhase::PhysicsStep);
         RoutineScheduler::ResumePhysicsWaits();
         Time::s_InFixedStep = false;

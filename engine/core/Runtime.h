@@ -157,6 +157,7 @@ private:
     static void RemoveScene(Scene& scene);
     static void SetActiveScene(Scene& scene);
     static void RunPendingStarts();
+    static void RunPass(int kind, void (Component::*callback)());
     static void RunHooks(FramePhase phase);
     static void RunPhysicsSteps();
     static void RunInvokes();
