@@ -197,12 +197,12 @@ TEST_F(RoutineTest, WaitUntilIsFirstCheckedInTheNextFrameThenOncePerFrame)
 {
     bool ready = true;
     int checks = 0;
-    m_Host->StartRoutine(AfterWait("until", WaitUntil(
-                                                [&]
-                                                {
-                                                    ++checks;
-                                                    return ready;
-                                                })));
+    auto isReady = [&]
+    {
+        ++checks;
+        return ready;
+    };
+    m_Host->StartRoutine(AfterWait("until", WaitUntil(isReady)));
     EXPECT_EQ(checks, 0);
     EXPECT_TRUE(TakeSteps().empty());
     RunFrames(1);
@@ -211,12 +211,7 @@ TEST_F(RoutineTest, WaitUntilIsFirstCheckedInTheNextFrameThenOncePerFrame)
 
     ready = false;
     checks = 0;
-    m_Host->StartRoutine(AfterWait("until", WaitUntil(
-                                                [&]
-                                                {
-                                                    ++checks;
-                                                    return ready;
-                                                })));
+    m_Host->StartRoutine(AfterWait("until", WaitUntil(isReady)));
     RunFrames(3);
     EXPECT_EQ(checks, 3);
     ready = true;
@@ -261,6 +256,35 @@ protected:
         co_await Parent();
         Mark("grandparent ends");
     }
+
+    // Records in `freed` when it goes out of scope.
+    class Farewell
+    {
+    public:
+        Farewell(Steps& freed, std::string name) : m_Freed(freed), m_Name(std::move(name)) {}
+        ~Farewell() { m_Freed.push_back(m_Name); }
+        Farewell(const Farewell&) = delete;
+        Farewell& operator=(const Farewell&) = delete;
+
+    private:
+        Steps& m_Freed;
+        std::string m_Name;
+    };
+    // The child holds a reference to a local of its parent, as a child given `const T&` arguments does.
+    Routine HoldingChild(const Farewell& parentLocal)
+    {
+        Farewell local(m_Freed, "child");
+        (void)parentLocal;
+        for (;;)
+            co_await NextFrame();
+    }
+    Routine HoldingParent()
+    {
+        Farewell local(m_Freed, "parent");
+        co_await HoldingChild(local);
+    }
+
+    Steps m_Freed;
 };
 
 TEST_F(NestedRoutineTest, ChildRunsAtOnceAndTheParentResumesWhenItEnds)
@@ -311,6 +335,35 @@ TEST_F(NestedRoutineTest, DeactivationStopsParentAndChildTogether)
     m_Object->SetActive(false);
     EXPECT_EQ(m_Live, 0);
     EXPECT_EQ(RoutineScheduler::Count(), 0u);
+}
+
+TEST_F(NestedRoutineTest, EveryWayOfStoppingFreesTheChildBeforeItsParent)
+{
+    struct Case
+    {
+        const char* how;
+        std::function<void(RoutineHost& host, RoutineHandle handle)> stop;
+    };
+    const Case cases[] = {
+        {"by handle", [](RoutineHost& host, RoutineHandle handle) { host.StopRoutine(handle); }},
+        {"all of the component's", [](RoutineHost& host, RoutineHandle) { host.StopAllRoutines(); }},
+        {"deactivation", [](RoutineHost& host, RoutineHandle) { host.GetGameObject().SetActive(false); }},
+        {"destruction",
+         [this](RoutineHost& host, RoutineHandle)
+         {
+             Runtime::Destroy(&host.GetGameObject());
+             RunFrames(1);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.how);
+        auto* host = GameObject::Create(c.how).AddComponent<RoutineHost>();
+        RoutineHandle handle = host->StartRoutine(HoldingParent());
+        RunFrames(1);
+        c.stop(*host, handle);
+        EXPECT_EQ(std::exchange(m_Freed, {}), (Steps{"child", "parent"}));
+    }
 }
 
 TEST_F(RoutineTest, StopRoutineByHandleEndsItAndDestroysItsLocals)
