@@ -6,18 +6,20 @@ namespace engine
 {
 namespace
 {
+// The table outlives every static that owns objects (it is never destroyed), so objects freed during the
+// process's exit still find it.
 std::vector<uint32_t>& FreeSlots()
 {
-    static std::vector<uint32_t> free;
-    return free;
+    static auto* free = new std::vector<uint32_t>();
+    return *free;
 }
 size_t s_LiveCount = 0;
 } // namespace
 
 std::vector<ObjectTable::Slot>& ObjectTable::Slots()
 {
-    static std::vector<Slot> slots;
-    return slots;
+    static auto* slots = new std::vector<Slot>();
+    return *slots;
 }
 
 ObjectId ObjectTable::Register(Object* object)
