@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/AssetSource.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
@@ -16,6 +17,16 @@
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/render/ImageCodec.h"
+#include "engine/render/OffscreenRenderBackend.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Window.h"
+#include "engine/services/Services.h"
+#include "engine/tween/Tweens.h"
+#include "sdk/Corvex.h"
+
+#include <chrono>
 
 #include <cstdio>
 
@@ -30,7 +41,8 @@ namespace
 // A headless run given neither --frames nor --seconds lasts this long (unscaled seconds).
 constexpr double kDefaultHeadlessSeconds = 10.0;
 constexpr const char* kDefaultNow = "2026-01-01T12:00:00.000Z";
-// Unsaved preference changes are written at most this often (real seconds), and always at focus loss and quit.
+// Unsaved preference changes are written at most this often (real seconds), and always at focus loss and
+// quit.
 constexpr double kPreferencesSaveInterval = 2.0;
 
 void InstallAssetFolder()
@@ -42,30 +54,20 @@ void InstallAssetFolder()
 
 void InstallSceneBuilder()
 {
-    engine::SceneManager::SetBuilder([](const engine::SceneEntry& entry, engine::Scene& scene) {
-        return engine::Templates::LoadScene(entry.path, scene);
-    });
+    engine::SceneManager::SetBuilder([](const engine::SceneEntry& entry, engine::Scene& scene)
+                                     { return engine::Templates::LoadScene(entry.path, scene); });
 }
 } // namespace
 
 Game::Game(AppOptions options) : m_Options(std::move(options)) {}
+Game::~Game() = default;
 
 int Game::Run()
 {
     if (!Boot())
         return 1;
-    const double step = m_Options.frameStep;
-    double lastSave = 0;
-    while (!IsOver())
-    {
-        engine::Runtime::Tick(step);
-        ++m_Frames;
-        if (engine::Preferences::IsDirty() && engine::Time::RealtimeSinceStartup() - lastSave >= kPreferencesSaveInterval)
-        {
-            engine::Preferences::Save();
-            lastSave = engine::Time::RealtimeSinceStartup();
-        }
-    }
+    PlayFrames();
+    WriteScreenshot();
     Shutdown();
     if (!m_Options.reportPath.empty())
     {
@@ -95,12 +97,7 @@ bool Game::Boot()
         engine::SystemInfo::SetDebugBuild(true);
     if (!m_Options.language.empty())
         engine::SystemInfo::SetLanguageOverride(m_Options.language);
-    if (!m_Options.headless)
-    {
-        engine::Log::Info("this build has no window yet; running headless");
-        m_Options.headless = true;
-    }
-
+    ConfigureOutput();
     engine::Random::InitState(m_Options.seed);
     ConfigureClocks();
     if (!ConfigureInput())
@@ -108,6 +105,7 @@ bool Game::Boot()
     InstallAssetFolder();
     InstallSceneBuilder();
     engine::Preferences::Load();
+    engine::Services::Configure({.remoteConfigFile = m_Options.remoteConfig, .cohort = m_Options.cohort});
 
     if (!engine::SceneManager::LoadBuildList() || engine::SceneManager::SceneCountInBuildSettings() == 0)
     {
@@ -116,8 +114,80 @@ bool Game::Boot()
         return false;
     }
     engine::SceneManager::LoadScene(0);
+    // Until the boot scenes load it themselves, the scene of the process-long objects comes up beside scene
+    // 0.
+    if (engine::SceneManager::SceneCountInBuildSettings() > 1)
+        engine::SceneManager::LoadScene(1, engine::LoadSceneMode::Additive);
     engine::SceneManager::ApplyPendingLoads();
     return true;
+}
+
+void Game::ConfigureOutput()
+{
+    if (!m_Options.headless)
+    {
+        m_Window = std::make_unique<engine::Window>();
+        if (!m_Window->Open()) // says once that there is no display
+        {
+            m_Window.reset();
+            m_Options.headless = true;
+        }
+    }
+    if (m_Options.headless)
+    {
+        if (!m_Options.screenshot.empty())
+            m_Offscreen = engine::OffscreenRenderBackend::Create({540, 960});
+        if (m_Offscreen)
+            engine::Renderer::Install(m_Offscreen);
+        else
+            engine::Renderer::Install(std::make_shared<engine::NullRenderBackend>());
+        engine::Audio::Install(std::make_unique<engine::NullAudioBackend>());
+    }
+    else
+        engine::Audio::Install(std::make_unique<engine::SdlAudioBackend>());
+    engine::Tweens::Install();
+}
+
+void Game::PlayFrames()
+{
+    double lastSave = 0;
+    auto previous = std::chrono::steady_clock::now();
+    while (!IsOver())
+    {
+        double delta = m_Options.frameStep;
+        if (m_Window)
+        {
+            m_Window->PollEvents();
+            if (m_Window->ShouldClose())
+                break;
+            const auto now = std::chrono::steady_clock::now();
+            delta = std::chrono::duration<double>(now - previous).count();
+            previous = now;
+        }
+        engine::Runtime::Tick(delta);
+        if (m_Window)
+            m_Window->Present();
+        ++m_Frames;
+        if (engine::Preferences::IsDirty() &&
+            engine::Time::RealtimeSinceStartup() - lastSave >= kPreferencesSaveInterval)
+        {
+            engine::Preferences::Save();
+            lastSave = engine::Time::RealtimeSinceStartup();
+        }
+    }
+}
+
+void Game::WriteScreenshot()
+{
+    if (m_Options.screenshot.empty())
+        return;
+    if (!m_Offscreen)
+    {
+        engine::Log::Error("--screenshot: no offscreen renderer here; {} was not written",
+                           m_Options.screenshot);
+        return;
+    }
+    m_Offscreen->WriteFrame(m_Options.screenshot);
 }
 
 void Game::ConfigureClocks()
@@ -153,9 +223,12 @@ bool Game::ConfigureInput()
         }
         engine::Input::SetSource(script);
     }
-    engine::Runtime::AddHook(engine::FramePhase::Input, [] {
-        engine::Input::BeginFrame({.frameIndex = engine::Time::FrameCount() - 1, .time = engine::Time::UnscaledTime()});
-    });
+    engine::Runtime::AddHook(engine::FramePhase::Input,
+                             []
+                             {
+                                 engine::Input::BeginFrame({.frameIndex = engine::Time::FrameCount() - 1,
+                                                            .time = engine::Time::UnscaledTime()});
+                             });
     return true;
 }
 
@@ -165,6 +238,8 @@ bool Game::IsOver() const
         return true;
     if (m_Options.frames)
         return m_Frames >= *m_Options.frames;
+    if (!m_Options.headless && !m_Options.seconds)
+        return false; // a windowed game runs until its window closes
     const double seconds = m_Options.seconds.value_or(kDefaultHeadlessSeconds);
     return engine::Time::UnscaledTime() + 1e-9 >= seconds;
 }
@@ -175,7 +250,13 @@ void Game::Shutdown()
         m_ScenesAtEnd.push_back(scene->GetName());
     m_ObjectsAtEnd = engine::Runtime::ObjectCount();
     engine::Runtime::Shutdown();
+    m_SdkReport = sdk::Corvex::Report();
     engine::Preferences::Save();
+    engine::Tweens::Uninstall();
+    engine::Audio::Shutdown();
+    engine::Renderer::Uninstall();
+    m_Offscreen.reset();
+    m_Window.reset();
 }
 
 nlohmann::ordered_json Game::Report() const
@@ -188,6 +269,7 @@ nlohmann::ordered_json Game::Report() const
     report["seed"] = m_Options.seed;
     report["loadedScenes"] = m_ScenesAtEnd;
     report["objectCount"] = m_ObjectsAtEnd;
+    report["sdk"] = m_SdkReport;
     return report;
 }
 

@@ -4,6 +4,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
+
+namespace engine
+{
+class Window;
+class OffscreenRenderBackend;
+} // namespace engine
+
 namespace app
 {
 
@@ -14,6 +22,7 @@ class Game
 {
 public:
     explicit Game(AppOptions options);
+    ~Game();
     // Returns the process's exit code.
     int Run();
 
@@ -24,13 +33,19 @@ private:
     bool Boot();
     bool ConfigureInput();
     void ConfigureClocks();
+    void ConfigureOutput();
+    void PlayFrames();
     bool IsOver() const;
+    void WriteScreenshot();
     void Shutdown();
 
     AppOptions m_Options;
+    std::unique_ptr<engine::Window> m_Window;
+    std::shared_ptr<engine::OffscreenRenderBackend> m_Offscreen;
     int64_t m_Frames = 0;
     std::vector<std::string> m_ScenesAtEnd;
     size_t m_ObjectsAtEnd = 0;
+    nlohmann::ordered_json m_SdkReport;
 };
 
 } // namespace app

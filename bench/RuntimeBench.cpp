@@ -100,7 +100,8 @@ void InstantiateFiftyObjectTemplate(benchmark::State& state)
 {
     engine::Runtime::ResetForTests();
     engine::GameObject& root = engine::GameObject::CreateTemplate("Template");
-    auto addComponents = [](engine::GameObject& object) {
+    auto addComponents = [](engine::GameObject& object)
+    {
         object.AddComponent<Counter>();
         object.AddComponent<Marker>();
         object.AddComponent<Waiter>();

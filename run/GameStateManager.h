@@ -17,9 +17,9 @@ public:
     // Raised after each change with the new state; listeners run synchronously in subscription order.
     static inline engine::Event<GameState> OnGameStateChanged;
 
-    // The only way to change the state. A change to the state already in force does nothing and raises nothing.
-    // A listener may change the state again during the raise: both fields already hold the new values, and the
-    // later listeners of the outer change still receive the outer state.
+    // The only way to change the state. A change to the state already in force does nothing and raises
+    // nothing. A listener may change the state again during the raise: both fields already hold the new
+    // values, and the later listeners of the outer change still receive the outer state.
     void ChangeState(GameState newState);
 
     GameState CurrentState() const { return _currentState; }

@@ -14,8 +14,14 @@ AssertHandler& Handler()
 }
 } // namespace
 
-void SetAssertHandler(AssertHandler handler) { Handler() = std::move(handler); }
-void ResetAssertHandler() { Handler() = nullptr; }
+void SetAssertHandler(AssertHandler handler)
+{
+    Handler() = std::move(handler);
+}
+void ResetAssertHandler()
+{
+    Handler() = nullptr;
+}
 
 void AssertFailed(const char* expression, const std::string& message, const char* file, int line)
 {

@@ -7,8 +7,8 @@ namespace engine
 {
 
 // Handler for a broken invariant of our own code. The default prints and aborts; tests replace it to throw.
-using AssertHandler = std::function<void(const char* expression, const std::string& message, const char* file,
-                                         int line)>;
+using AssertHandler =
+    std::function<void(const char* expression, const std::string& message, const char* file, int line)>;
 
 void SetAssertHandler(AssertHandler handler);
 void ResetAssertHandler();
@@ -20,5 +20,5 @@ void AssertFailed(const char* expression, const std::string& message, const char
     do                                                                                                       \
     {                                                                                                        \
         if (!(condition))                                                                                    \
-            ::engine::AssertFailed(#condition, (message), __FILE__, __LINE__);                              \
+            ::engine::AssertFailed(#condition, (message), __FILE__, __LINE__);                               \
     } while (false)

@@ -27,15 +27,18 @@ void AssetSource::Install(Reader reader, Lister lister)
 
 void AssetSource::InstallMemory(std::vector<std::pair<std::string, std::string>> files)
 {
-    auto shared = std::make_shared<std::map<std::string, std::string, std::less<>>>(files.begin(), files.end());
+    auto shared =
+        std::make_shared<std::map<std::string, std::string, std::less<>>>(files.begin(), files.end());
     Install(
-        [shared](std::string_view path) -> std::optional<std::string> {
+        [shared](std::string_view path) -> std::optional<std::string>
+        {
             auto it = shared->find(path);
             if (it == shared->end())
                 return std::nullopt;
             return it->second;
         },
-        [shared](std::string_view folder) {
+        [shared](std::string_view folder)
+        {
             std::string prefix(folder);
             if (!prefix.empty() && prefix.back() != '/')
                 prefix += '/';

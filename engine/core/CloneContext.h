@@ -20,7 +20,8 @@ public:
 
     ObjectId Remap(ObjectId source) const
     {
-        auto it = std::lower_bound(m_Copies.begin(), m_Copies.end(), std::make_pair(source, ObjectId{}), Less);
+        auto it =
+            std::lower_bound(m_Copies.begin(), m_Copies.end(), std::make_pair(source, ObjectId{}), Less);
         return it != m_Copies.end() && it->first == source ? it->second : source;
     }
 

@@ -9,8 +9,14 @@ namespace engine
 
 ENGINE_REGISTER_TYPE(Component, "engine.Component") {}
 
-Transform& Component::GetTransform() const { return m_GameObject->GetTransform(); }
-const std::string& Component::GetName() const { return m_GameObject->GetName(); }
+Transform& Component::GetTransform() const
+{
+    return m_GameObject->GetTransform();
+}
+const std::string& Component::GetName() const
+{
+    return m_GameObject->GetName();
+}
 
 void Component::SetEnabled(bool enabled)
 {
@@ -35,17 +41,38 @@ RoutineHandle Component::StartRoutine(Routine routine)
     return RoutineScheduler::Start(std::move(routine), GetId(), m_GameObject->GetId());
 }
 
-void Component::StopRoutine(RoutineHandle handle) { RoutineScheduler::Stop(handle); }
-void Component::StopAllRoutines() { RoutineScheduler::StopAllOwnedBy(GetId()); }
+void Component::StopRoutine(RoutineHandle handle)
+{
+    RoutineScheduler::Stop(handle);
+}
+void Component::StopAllRoutines()
+{
+    RoutineScheduler::StopAllOwnedBy(GetId());
+}
 
-void Component::Invoke(std::string_view method, float delay) { Runtime::ScheduleInvoke(*this, method, delay, 0, false); }
+void Component::Invoke(std::string_view method, float delay)
+{
+    Runtime::ScheduleInvoke(*this, method, delay, 0, false);
+}
 void Component::InvokeRepeating(std::string_view method, float delay, float interval)
 {
     Runtime::ScheduleInvoke(*this, method, delay, interval, true);
 }
-void Component::CancelInvoke() { Runtime::CancelInvokes(*this, {}, true); }
-void Component::CancelInvoke(std::string_view method) { Runtime::CancelInvokes(*this, method, false); }
-bool Component::IsInvoking() const { return Runtime::HasInvoke(*this, {}, true); }
-bool Component::IsInvoking(std::string_view method) const { return Runtime::HasInvoke(*this, method, false); }
+void Component::CancelInvoke()
+{
+    Runtime::CancelInvokes(*this, {}, true);
+}
+void Component::CancelInvoke(std::string_view method)
+{
+    Runtime::CancelInvokes(*this, method, false);
+}
+bool Component::IsInvoking() const
+{
+    return Runtime::HasInvoke(*this, {}, true);
+}
+bool Component::IsInvoking(std::string_view method) const
+{
+    return Runtime::HasInvoke(*this, method, false);
+}
 
 } // namespace engine

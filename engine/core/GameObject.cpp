@@ -52,8 +52,14 @@ void GameObject::SetActive(bool active)
     Runtime::RefreshActiveState(*this);
 }
 
-Scene* GameObject::GetScene() const { return m_Scene; }
-bool GameObject::IsTemplate() const { return m_Scene && !m_Scene->IsRunning(); }
+Scene* GameObject::GetScene() const
+{
+    return m_Scene;
+}
+bool GameObject::IsTemplate() const
+{
+    return m_Scene && !m_Scene->IsRunning();
+}
 
 Component* GameObject::AddComponent(const TypeInfo& type)
 {
@@ -83,11 +89,13 @@ Component* GameObject::AddComponent(const TypeInfo& type)
 GameObject* GameObject::Find(std::string_view name)
 {
     GameObject* found = nullptr;
-    Runtime::VisitObjects(false, [&](const GameObject& object) {
-        if (object.GetName() == name)
-            found = const_cast<GameObject*>(&object);
-        return found == nullptr;
-    });
+    Runtime::VisitObjects(false,
+                          [&](const GameObject& object)
+                          {
+                              if (object.GetName() == name)
+                                  found = const_cast<GameObject*>(&object);
+                              return found == nullptr;
+                          });
     return found;
 }
 

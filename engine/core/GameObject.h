@@ -65,24 +65,29 @@ public:
                 found.push_back(match);
         return found;
     }
-    // This object first, then its descendants depth-first in hierarchy order; inactive objects only when asked.
+    // This object first, then its descendants depth-first in hierarchy order; inactive objects only when
+    // asked.
     template <typename T> T* GetComponentInChildren(bool includeInactive = false) const
     {
         T* found = nullptr;
-        VisitHierarchy(includeInactive, [&](const GameObject& object) {
-            found = object.GetComponent<T>();
-            return found == nullptr;
-        });
+        VisitHierarchy(includeInactive,
+                       [&](const GameObject& object)
+                       {
+                           found = object.GetComponent<T>();
+                           return found == nullptr;
+                       });
         return found;
     }
     template <typename T> std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const
     {
         std::vector<T*> found;
-        VisitHierarchy(includeInactive, [&](const GameObject& object) {
-            for (T* match : object.GetComponents<T>())
-                found.push_back(match);
-            return true;
-        });
+        VisitHierarchy(includeInactive,
+                       [&](const GameObject& object)
+                       {
+                           for (T* match : object.GetComponents<T>())
+                               found.push_back(match);
+                           return true;
+                       });
         return found;
     }
     // This object first, then its ancestors up to the root.
@@ -106,7 +111,8 @@ public:
     template <typename T> static T* Cast(Component* component)
     {
         if constexpr (std::is_base_of_v<Component, T> && std::is_final_v<T>)
-            return component->GetType().IsAssignableTo(T::StaticType()) ? static_cast<T*>(component) : nullptr;
+            return component->GetType().IsAssignableTo(T::StaticType()) ? static_cast<T*>(component)
+                                                                        : nullptr;
         else
             return dynamic_cast<T*>(component);
     }
@@ -141,7 +147,10 @@ private:
     std::vector<std::unique_ptr<Component>> m_Components;
 };
 
-template <typename T> T* Component::GetComponent() const { return m_GameObject->GetComponent<T>(); }
+template <typename T> T* Component::GetComponent() const
+{
+    return m_GameObject->GetComponent<T>();
+}
 template <typename T> T* Component::GetComponentInChildren(bool includeInactive) const
 {
     return m_GameObject->GetComponentInChildren<T>(includeInactive);

@@ -8,9 +8,9 @@
 namespace engine
 {
 
-// A weak handle to an object or component: it reads as empty once the target has been destroyed (at the end of
-// the frame in which Destroy was called), never as a dangling pointer. T may be an interface that the target
-// implements. Cheap to copy; store these, never raw pointers, in anything that outlives a call.
+// A weak handle to an object or component: it reads as empty once the target has been destroyed (at the end
+// of the frame in which Destroy was called), never as a dangling pointer. T may be an interface that the
+// target implements. Cheap to copy; store these, never raw pointers, in anything that outlives a call.
 template <typename T> class Handle
 {
 public:

@@ -38,8 +38,14 @@ void Log::Write(LogLevel level, std::string_view text)
         std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()), text.data());
 }
 
-void Log::SetPrintLevel(LogLevel level) { s_PrintLevel = level; }
-LogLevel Log::PrintLevel() { return s_PrintLevel; }
+void Log::SetPrintLevel(LogLevel level)
+{
+    s_PrintLevel = level;
+}
+LogLevel Log::PrintLevel()
+{
+    return s_PrintLevel;
+}
 
 bool Log::ParseLevel(std::string_view name, LogLevel& out)
 {
@@ -54,7 +60,10 @@ bool Log::ParseLevel(std::string_view name, LogLevel& out)
     return false;
 }
 
-LogCapture::LogCapture() { Captures().push_back(this); }
+LogCapture::LogCapture()
+{
+    Captures().push_back(this);
+}
 LogCapture::~LogCapture()
 {
     auto& captures = Captures();
@@ -72,9 +81,9 @@ std::vector<std::string> LogCapture::Texts(LogLevel level) const
 
 int LogCapture::Count(LogLevel level, std::string_view fragment) const
 {
-    return static_cast<int>(std::count_if(m_Messages.begin(), m_Messages.end(), [&](const LogMessage& m) {
-        return m.level == level && m.text.find(fragment) != std::string::npos;
-    }));
+    return static_cast<int>(std::count_if(
+        m_Messages.begin(), m_Messages.end(),
+        [&](const LogMessage& m) { return m.level == level && m.text.find(fragment) != std::string::npos; }));
 }
 
 } // namespace engine

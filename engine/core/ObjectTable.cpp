@@ -54,6 +54,9 @@ void ObjectTable::Unregister(ObjectId id)
     --s_LiveCount;
 }
 
-size_t ObjectTable::LiveCount() { return s_LiveCount; }
+size_t ObjectTable::LiveCount()
+{
+    return s_LiveCount;
+}
 
 } // namespace engine

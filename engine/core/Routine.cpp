@@ -28,7 +28,7 @@ struct Scheduler
 {
     std::vector<std::unique_ptr<Entry>> entries;
     uint64_t nextId = 1;
-    int passDepth = 0;   // >0 while a pass walks the entries: removals are deferred
+    int passDepth = 0;     // >0 while a pass walks the entries: removals are deferred
     bool finished = false; // some entry has ended and waits to be swept
 };
 
@@ -65,7 +65,8 @@ void Sweep()
     scheduler.finished = false;
     auto& entries = scheduler.entries;
     entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [](const std::unique_ptr<Entry>& entry) { return !entry->handle && !entry->running; }),
+                                 [](const std::unique_ptr<Entry>& entry)
+                                 { return !entry->handle && !entry->running; }),
                   entries.end());
 }
 
@@ -211,7 +212,8 @@ bool Routine::await_suspend(std::coroutine_handle<promise_type> parent)
 {
     Entry* parentEntry = FindEntry(parent.promise().id);
     ENGINE_ASSERT(parentEntry, "co_await on a routine outside a started routine");
-    RoutineHandle child = RoutineScheduler::Start(std::move(*this), parentEntry->owner, parentEntry->ownerObject);
+    RoutineHandle child =
+        RoutineScheduler::Start(std::move(*this), parentEntry->owner, parentEntry->ownerObject);
     Entry* childEntry = FindEntry(child.id);
     if (!childEntry || !childEntry->handle)
         return false; // the child already ended: go on at once
@@ -241,7 +243,10 @@ detail::WaitAwaiter MakeWait(RoutineWait::Kind kind, double until = 0, std::func
 }
 } // namespace
 
-detail::WaitAwaiter NextFrame() { return MakeWait(RoutineWait::Kind::Frame); }
+detail::WaitAwaiter NextFrame()
+{
+    return MakeWait(RoutineWait::Kind::Frame);
+}
 detail::WaitAwaiter WaitForSeconds(double seconds)
 {
     return MakeWait(RoutineWait::Kind::GameSeconds, Time::GameTime() + seconds);
@@ -250,7 +255,10 @@ detail::WaitAwaiter WaitForSecondsRealtime(double seconds)
 {
     return MakeWait(RoutineWait::Kind::RealSeconds, Time::RealtimeSinceStartup() + seconds);
 }
-detail::WaitAwaiter WaitForPhysicsStep() { return MakeWait(RoutineWait::Kind::PhysicsStep); }
+detail::WaitAwaiter WaitForPhysicsStep()
+{
+    return MakeWait(RoutineWait::Kind::PhysicsStep);
+}
 detail::WaitAwaiter WaitUntil(std::function<bool()> condition)
 {
     return MakeWait(RoutineWait::Kind::Condition, 0, std::move(condition));
@@ -327,7 +335,10 @@ size_t RoutineScheduler::Count()
     return count;
 }
 
-void RoutineScheduler::ResumeFrameWaits() { ResumePass(WaitIsOver); }
+void RoutineScheduler::ResumeFrameWaits()
+{
+    ResumePass(WaitIsOver);
+}
 
 void RoutineScheduler::ResumePhysicsWaits()
 {

@@ -17,12 +17,12 @@ struct RoutineWait
     enum class Kind
     {
         None,
-        Frame,           // the next frame's routine pass
-        GameSeconds,     // until game time reaches `until`, and at least one frame
-        RealSeconds,     // until real time since start-up reaches `until`, and at least one frame
-        PhysicsStep,     // the end of the next physics step
-        Condition,       // until `condition` is true (checked from the next frame on)
-        Child,           // until the routine `child` ends
+        Frame,       // the next frame's routine pass
+        GameSeconds, // until game time reaches `until`, and at least one frame
+        RealSeconds, // until real time since start-up reaches `until`, and at least one frame
+        PhysicsStep, // the end of the next physics step
+        Condition,   // until `condition` is true (checked from the next frame on)
+        Child,       // until the routine `child` ends
     };
     Kind kind = Kind::None;
     double until = 0;
@@ -41,7 +41,10 @@ public:
     {
         RoutineWait wait;
         uint64_t id = 0;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object()
+        {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
@@ -60,8 +63,8 @@ public:
     // Gives up ownership of the coroutine frame (to the scheduler).
     Handle Release() { return std::exchange(m_Handle, {}); }
 
-    // `co_await OtherRoutine()` inside a routine starts the child with the same owner, runs it at once until its
-    // first wait, and resumes the parent when the child ends.
+    // `co_await OtherRoutine()` inside a routine starts the child with the same owner, runs it at once until
+    // its first wait, and resumes the parent when the child ends.
     bool await_ready() const noexcept { return false; }
     bool await_suspend(std::coroutine_handle<promise_type> parent);
     void await_resume() const noexcept {}

@@ -140,10 +140,12 @@ template <typename SlotOf> void Compact(CallbackList& list, SlotOf slotOf)
 std::vector<Handle<GameObject>> CollectSubtree(GameObject& root)
 {
     std::vector<Handle<GameObject>> subtree;
-    root.VisitHierarchy(true, [&](const GameObject& object) {
-        subtree.emplace_back(const_cast<GameObject*>(&object));
-        return true;
-    });
+    root.VisitHierarchy(true,
+                        [&](const GameObject& object)
+                        {
+                            subtree.emplace_back(const_cast<GameObject*>(&object));
+                            return true;
+                        });
     return subtree;
 }
 
@@ -171,7 +173,8 @@ void Runtime::Tick(double unscaledDelta)
     Time::s_Time += Time::s_DeltaTime;
     Time::s_UnscaledTime += unscaled;
     if (s.realTimeFromClock)
-        Time::s_RealTime = std::chrono::duration<double>(std::chrono::steady_clock::now() - s.clockStart).count();
+        Time::s_RealTime =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - s.clockStart).count();
     else
         Time::s_RealTime += std::max(unscaledDelta, 0.0);
     RunHooks(FramePhase::FrameStart);
@@ -264,8 +267,9 @@ void Runtime::RunPendingStarts()
 void Runtime::SetRealTimeFromClock(bool fromClock)
 {
     S().realTimeFromClock = fromClock;
-    S().clockStart = std::chrono::steady_clock::now() - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                            std::chrono::duration<double>(Time::s_RealTime));
+    S().clockStart =
+        std::chrono::steady_clock::now() - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                               std::chrono::duration<double>(Time::s_RealTime));
 }
 
 HookToken Runtime::AddHook(FramePhase phase, std::function<void()> hook)
@@ -371,12 +375,14 @@ void Runtime::DisableComponent(Component& component)
 bool Runtime::FlipActiveState(GameObject& root, std::vector<Handle<GameObject>>& changed)
 {
     const Transform* parent = root.m_Transform->GetParent();
-    const bool parentActive = parent ? parent->GetGameObject().m_ActiveInHierarchy : root.m_Scene->IsRunning();
+    const bool parentActive =
+        parent ? parent->GetGameObject().m_ActiveInHierarchy : root.m_Scene->IsRunning();
     const bool wanted = root.m_ActiveSelf && parentActive;
     if (wanted == root.m_ActiveInHierarchy)
         return wanted;
     // Children that are inactive in themselves keep their subtree as it is.
-    auto flip = [&](auto& self, GameObject& object) -> void {
+    auto flip = [&](auto& self, GameObject& object) -> void
+    {
         object.m_ActiveInHierarchy = wanted;
         changed.emplace_back(&object);
         for (Transform* child : object.m_Transform->Children())
@@ -424,13 +430,15 @@ void Runtime::RefreshActiveState(GameObject& root)
 
 void Runtime::MarkSubtree(GameObject& object)
 {
-    object.VisitHierarchy(true, [](const GameObject& visited) {
-        auto& target = const_cast<GameObject&>(visited);
-        target.m_MarkedForDestroy = true;
-        for (auto& component : target.m_Components)
-            component->m_MarkedForDestroy = true;
-        return true;
-    });
+    object.VisitHierarchy(true,
+                          [](const GameObject& visited)
+                          {
+                              auto& target = const_cast<GameObject&>(visited);
+                              target.m_MarkedForDestroy = true;
+                              for (auto& component : target.m_Components)
+                                  component->m_MarkedForDestroy = true;
+                              return true;
+                          });
 }
 
 void Runtime::Destroy(GameObject* object, double delay)
@@ -587,7 +595,8 @@ void Runtime::DestroyObjectNow(GameObject& root, DestroyReason reason)
         if (!object)
             continue;
         const size_t index = object->m_OwnerIndex;
-        ENGINE_ASSERT(index < s.objects.size() && s.objects[index].get() == object, "object list out of step");
+        ENGINE_ASSERT(index < s.objects.size() && s.objects[index].get() == object,
+                      "object list out of step");
         std::unique_ptr<GameObject> owned = std::move(s.objects[index]);
         if (index + 1 != s.objects.size())
         {
@@ -679,8 +688,8 @@ GameObject& Runtime::Instantiate(const GameObject& original, Transform* parent, 
     return copy;
 }
 
-GameObject& Runtime::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
-                                 Transform* parent)
+GameObject& Runtime::Instantiate(const GameObject& original, const Vector3& position,
+                                 const Quaternion& rotation, Transform* parent)
 {
     GameObject& copy = Instantiate(original, parent, true);
     copy.GetTransform().SetPositionAndRotation(position, rotation);
@@ -700,7 +709,10 @@ Component* Runtime::MatchingComponent(const Component& original, const GameObjec
 
 namespace
 {
-std::vector<GameObject*>& RootsOf(Scene& scene) { return SceneAccess::Roots(scene); }
+std::vector<GameObject*>& RootsOf(Scene& scene)
+{
+    return SceneAccess::Roots(scene);
+}
 } // namespace
 
 std::vector<Scene*> Runtime::LookupScenes()
@@ -726,8 +738,14 @@ Scene& Runtime::ActiveScene()
     return *s.activeScene;
 }
 
-Scene& Runtime::KeptScene() { return *S().keptScene; }
-Scene& Runtime::TemplateScene() { return *S().templateScene; }
+Scene& Runtime::KeptScene()
+{
+    return *S().keptScene;
+}
+Scene& Runtime::TemplateScene()
+{
+    return *S().templateScene;
+}
 
 Scene& Runtime::AddScene(std::string name, int buildIndex)
 {
@@ -746,7 +764,8 @@ void Runtime::RemoveScene(Scene& scene)
     State& s = S();
     DestroySceneObjects(scene, DestroyReason::SceneUnload);
     scene.m_IsLoaded = false;
-    auto it = std::find_if(s.scenes.begin(), s.scenes.end(), [&](auto& owned) { return owned.get() == &scene; });
+    auto it =
+        std::find_if(s.scenes.begin(), s.scenes.end(), [&](auto& owned) { return owned.get() == &scene; });
     if (it == s.scenes.end())
         return;
     const bool wasActive = s.activeScene == &scene;
@@ -763,10 +782,12 @@ void Runtime::AdoptRoots(const std::vector<GameObject*>& roots, Scene& scene)
         auto& from = RootsOf(*root->m_Scene);
         from.erase(std::remove(from.begin(), from.end(), root), from.end());
         RootsOf(scene).push_back(root);
-        root->VisitHierarchy(true, [&](const GameObject& object) {
-            const_cast<GameObject&>(object).m_Scene = &scene;
-            return true;
-        });
+        root->VisitHierarchy(true,
+                             [&](const GameObject& object)
+                             {
+                                 const_cast<GameObject&>(object).m_Scene = &scene;
+                                 return true;
+                             });
     }
     // Every adopted object is active before the first Awake runs, so Awake finds the whole scene.
     std::vector<Handle<GameObject>> changed;
@@ -775,7 +796,10 @@ void Runtime::AdoptRoots(const std::vector<GameObject*>& roots, Scene& scene)
     RunActivationCallbacks(changed);
 }
 
-void Runtime::SetActiveScene(Scene& scene) { S().activeScene = &scene; }
+void Runtime::SetActiveScene(Scene& scene)
+{
+    S().activeScene = &scene;
+}
 
 void Runtime::DontDestroyOnLoad(GameObject& object)
 {
@@ -785,16 +809,27 @@ void Runtime::DontDestroyOnLoad(GameObject& object)
     auto& roots = RootsOf(*root.m_Scene);
     roots.erase(std::remove(roots.begin(), roots.end(), &root), roots.end());
     RootsOf(*S().keptScene).push_back(&root);
-    root.VisitHierarchy(true, [&](const GameObject& visited) {
-        const_cast<GameObject&>(visited).m_Scene = S().keptScene.get();
-        return true;
-    });
+    root.VisitHierarchy(true,
+                        [&](const GameObject& visited)
+                        {
+                            const_cast<GameObject&>(visited).m_Scene = S().keptScene.get();
+                            return true;
+                        });
 }
 
-size_t Runtime::ObjectCount() { return S().objects.size(); }
+size_t Runtime::ObjectCount()
+{
+    return S().objects.size();
+}
 
-Handle<Component> Runtime::MainCamera() { return S().mainCamera; }
-void Runtime::SetMainCamera(Component* camera) { S().mainCamera = camera; }
+Handle<Component> Runtime::MainCamera()
+{
+    return S().mainCamera;
+}
+void Runtime::SetMainCamera(Component* camera)
+{
+    S().mainCamera = camera;
+}
 
 // ---- Application ----
 
@@ -815,7 +850,8 @@ template <typename Call> void NotifyWoken(bool onlyOn, Call call)
         call(*component);
     }
     auto& all = S().appComponents;
-    all.erase(std::remove_if(all.begin(), all.end(), [](const Handle<Component>& h) { return !h; }), all.end());
+    all.erase(std::remove_if(all.begin(), all.end(), [](const Handle<Component>& h) { return !h; }),
+              all.end());
 }
 } // namespace
 
@@ -830,10 +866,22 @@ void Runtime::NotifyPause(bool paused)
     NotifyWoken(true, [&](Component& component) { component.OnApplicationPause(paused); });
 }
 
-void Runtime::Quit() { S().quitRequested = true; }
-bool Runtime::IsQuitRequested() { return S().quitRequested; }
-bool Runtime::HasQuit() { return S().hasQuit; }
-bool Runtime::HasFocus() { return S().hasFocus; }
+void Runtime::Quit()
+{
+    S().quitRequested = true;
+}
+bool Runtime::IsQuitRequested()
+{
+    return S().quitRequested;
+}
+bool Runtime::HasQuit()
+{
+    return S().hasQuit;
+}
+bool Runtime::HasFocus()
+{
+    return S().hasFocus;
+}
 
 void Runtime::Shutdown()
 {
@@ -884,7 +932,8 @@ void Runtime::ResetForTests()
 
 // ---- Delayed calls by name ----
 
-void Runtime::ScheduleInvoke(Component& owner, std::string_view method, double delay, double interval, bool repeat)
+void Runtime::ScheduleInvoke(Component& owner, std::string_view method, double delay, double interval,
+                             bool repeat)
 {
     const TypeInfo* declaring = nullptr;
     const MethodInfo* info = owner.GetType().FindMethod(method, &declaring);
@@ -898,8 +947,8 @@ void Runtime::ScheduleInvoke(Component& owner, std::string_view method, double d
         Log::Error("InvokeRepeating: \"{}\" needs an interval above 0, got {}", method, interval);
         return;
     }
-    S().invokes.push_back({owner.GetId(), std::string(method), info, declaring, Time::GameTime() + std::max(delay, 0.0),
-                           interval, repeat, false});
+    S().invokes.push_back({owner.GetId(), std::string(method), info, declaring,
+                           Time::GameTime() + std::max(delay, 0.0), interval, repeat, false});
 }
 
 void Runtime::RunInvokes()
@@ -925,8 +974,9 @@ void Runtime::RunInvokes()
         void* target = owner->GetType().UpcastTo(*entry.declaring, dynamic_cast<void*>(owner));
         info->call(target, {}); // may add or cancel invokes: `entry` is not used after this
     }
-    s.invokes.erase(std::remove_if(s.invokes.begin(), s.invokes.end(), [](const InvokeEntry& e) { return e.cancelled; }),
-                    s.invokes.end());
+    s.invokes.erase(
+        std::remove_if(s.invokes.begin(), s.invokes.end(), [](const InvokeEntry& e) { return e.cancelled; }),
+        s.invokes.end());
 }
 
 void Runtime::CancelInvokes(const Component& owner, std::string_view method, bool all)

@@ -32,11 +32,11 @@ struct HookToken
 class Runtime
 {
 public:
-    // Runs one frame, `unscaledDelta` seconds after the previous one (the real time elapsed with a window, the
-    // fixed frame step headless).
+    // Runs one frame, `unscaledDelta` seconds after the previous one (the real time elapsed with a window,
+    // the fixed frame step headless).
     static void Tick(double unscaledDelta);
-    // With a window, real time since start-up reads the monotonic clock; headless (the default) it advances by
-    // each frame's unscaled delta.
+    // With a window, real time since start-up reads the monotonic clock; headless (the default) it advances
+    // by each frame's unscaled delta.
     static void SetRealTimeFromClock(bool fromClock);
 
     static HookToken AddHook(FramePhase phase, std::function<void()> hook);
@@ -54,13 +54,13 @@ public:
     static void DontDestroyOnLoad(GameObject& object);
 
     // Copies an object and its subtree (a template or a live object): components field by field, handles into
-    // the subtree remapped to the copies. The copy of the root is named "<name>(Clone)". Under a parent it takes
-    // the original's local pose (or keeps its world pose when worldPositionStays); as a root, the original's world
-    // pose. Awake and OnEnable of the copies run inside this call when they are active.
+    // the subtree remapped to the copies. The copy of the root is named "<name>(Clone)". Under a parent it
+    // takes the original's local pose (or keeps its world pose when worldPositionStays); as a root, the
+    // original's world pose. Awake and OnEnable of the copies run inside this call when they are active.
     static GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr,
                                    bool worldPositionStays = false);
-    static GameObject& Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
-                                   Transform* parent = nullptr);
+    static GameObject& Instantiate(const GameObject& original, const Vector3& position,
+                                   const Quaternion& rotation, Transform* parent = nullptr);
     // Clones the component's object and returns the copy's matching component.
     template <typename T> static T& Instantiate(const T& original, Transform* parent = nullptr)
     {
@@ -69,8 +69,8 @@ public:
         return static_cast<T&>(*MatchingComponent(component, copy));
     }
 
-    // Moves root objects (templates built by a loader, or roots of another scene) into `scene`, then activates
-    // them in order: every object is in place before the first Awake runs.
+    // Moves root objects (templates built by a loader, or roots of another scene) into `scene`, then
+    // activates them in order: every object is in place before the first Awake runs.
     static void AdoptRoots(const std::vector<GameObject*>& roots, Scene& scene);
 
     // Loaded scenes in load order, then the kept objects' scene.
@@ -96,20 +96,24 @@ public:
     template <typename T> static T* FindObjectOfType(bool includeInactive = false)
     {
         T* found = nullptr;
-        VisitObjects(includeInactive, [&](const GameObject& object) {
-            found = object.GetComponent<T>();
-            return found == nullptr;
-        });
+        VisitObjects(includeInactive,
+                     [&](const GameObject& object)
+                     {
+                         found = object.GetComponent<T>();
+                         return found == nullptr;
+                     });
         return found;
     }
     template <typename T> static std::vector<T*> FindObjectsOfType(bool includeInactive = false)
     {
         std::vector<T*> found;
-        VisitObjects(includeInactive, [&](const GameObject& object) {
-            for (T* match : object.GetComponents<T>())
-                found.push_back(match);
-            return true;
-        });
+        VisitObjects(includeInactive,
+                     [&](const GameObject& object)
+                     {
+                         for (T* match : object.GetComponents<T>())
+                             found.push_back(match);
+                         return true;
+                     });
         return found;
     }
     static size_t ObjectCount();
@@ -119,8 +123,8 @@ public:
     static void SetMainCamera(Component* camera);
 
     // Application notifications: focus and pause go to components that are active and enabled; quit to every
-    // component that has woken. A quit asked for by the game happens at the end of the frame: focus loss, quit,
-    // then everything is destroyed (DestroyReason::Quit).
+    // component that has woken. A quit asked for by the game happens at the end of the frame: focus loss,
+    // quit, then everything is destroyed (DestroyReason::Quit).
     static void NotifyFocus(bool focused);
     static void NotifyPause(bool paused);
     static void Quit();
@@ -163,7 +167,8 @@ private:
     static void RunInvokes();
     static void RunDelayedDestroys();
     static void PerformQuit();
-    static void ScheduleInvoke(Component& owner, std::string_view method, double delay, double interval, bool repeat);
+    static void ScheduleInvoke(Component& owner, std::string_view method, double delay, double interval,
+                               bool repeat);
     static void CancelInvokes(const Component& owner, std::string_view method, bool all);
     static bool HasInvoke(const Component& owner, std::string_view method, bool any);
 };

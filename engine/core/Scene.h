@@ -9,7 +9,8 @@ namespace engine
 class GameObject;
 
 // A loaded scene: its name, build index and ordered root objects. The runtime also keeps two scenes of its
-// own: the kept objects ("DontDestroyOnLoad", objects kept across scene loads) and the templates (never runs).
+// own: the kept objects ("DontDestroyOnLoad", objects kept across scene loads) and the templates (never
+// runs).
 class Scene
 {
 public:

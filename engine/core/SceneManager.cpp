@@ -60,7 +60,8 @@ bool FindEntry(int buildIndex, SceneEntry& out)
     const auto& list = S().buildList;
     if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size()))
     {
-        Log::Error("LoadScene: no scene with build index {} (the build list has {})", buildIndex, list.size());
+        Log::Error("LoadScene: no scene with build index {} (the build list has {})", buildIndex,
+                   list.size());
         return false;
     }
     out = list[static_cast<size_t>(buildIndex)];
@@ -139,12 +140,27 @@ bool SceneManager::LoadBuildList(std::string_view path)
     return true;
 }
 
-void SceneManager::SetBuildList(std::vector<SceneEntry> scenes) { S().buildList = std::move(scenes); }
-const std::vector<SceneEntry>& SceneManager::BuildList() { return S().buildList; }
-int SceneManager::SceneCountInBuildSettings() { return static_cast<int>(S().buildList.size()); }
-void SceneManager::SetBuilder(Builder builder) { S().builder = std::move(builder); }
+void SceneManager::SetBuildList(std::vector<SceneEntry> scenes)
+{
+    S().buildList = std::move(scenes);
+}
+const std::vector<SceneEntry>& SceneManager::BuildList()
+{
+    return S().buildList;
+}
+int SceneManager::SceneCountInBuildSettings()
+{
+    return static_cast<int>(S().buildList.size());
+}
+void SceneManager::SetBuilder(Builder builder)
+{
+    S().builder = std::move(builder);
+}
 
-void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) { Queue(buildIndex, mode, false); }
+void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode)
+{
+    Queue(buildIndex, mode, false);
+}
 
 void SceneManager::LoadScene(std::string_view name, LoadSceneMode mode)
 {
@@ -173,7 +189,10 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
     return Queue(index, mode, true);
 }
 
-void SceneManager::ReloadActiveScene() { LoadScene(GetActiveScene().GetName()); }
+void SceneManager::ReloadActiveScene()
+{
+    LoadScene(GetActiveScene().GetName());
+}
 
 void SceneManager::ApplyPendingLoads()
 {
@@ -188,7 +207,8 @@ void SceneManager::ApplyPendingLoads()
         }
         AsyncOperation& operation = *load.operation;
         operation.m_FramesLeft = std::max(operation.m_FramesLeft - 1, 0);
-        const float loaded = 1.0f - static_cast<float>(operation.m_FramesLeft) / static_cast<float>(S().asyncFrames);
+        const float loaded =
+            1.0f - static_cast<float>(operation.m_FramesLeft) / static_cast<float>(S().asyncFrames);
         if (operation.m_FramesLeft > 0 || !operation.m_AllowActivation)
         {
             operation.m_Progress = std::min(loaded, 0.9f);
@@ -210,7 +230,10 @@ void SceneManager::ApplyPendingLoads()
     }
 }
 
-Scene& SceneManager::GetActiveScene() { return Runtime::ActiveScene(); }
+Scene& SceneManager::GetActiveScene()
+{
+    return Runtime::ActiveScene();
+}
 
 bool SceneManager::SetActiveScene(Scene& scene)
 {
@@ -228,16 +251,26 @@ Scene* SceneManager::GetSceneByName(std::string_view name)
     return nullptr;
 }
 
-int SceneManager::SceneCount() { return static_cast<int>(Runtime::LoadedScenes().size()); }
+int SceneManager::SceneCount()
+{
+    return static_cast<int>(Runtime::LoadedScenes().size());
+}
 
 Scene* SceneManager::GetSceneAt(int index)
 {
     const auto scenes = Runtime::LoadedScenes();
-    return index >= 0 && index < static_cast<int>(scenes.size()) ? scenes[static_cast<size_t>(index)] : nullptr;
+    return index >= 0 && index < static_cast<int>(scenes.size()) ? scenes[static_cast<size_t>(index)]
+                                                                 : nullptr;
 }
 
-int SceneManager::AsyncFrames() { return S().asyncFrames; }
-void SceneManager::SetAsyncFrames(int frames) { S().asyncFrames = std::max(frames, 1); }
+int SceneManager::AsyncFrames()
+{
+    return S().asyncFrames;
+}
+void SceneManager::SetAsyncFrames(int frames)
+{
+    S().asyncFrames = std::max(frames, 1);
+}
 
 void SceneManager::ResetForTests()
 {

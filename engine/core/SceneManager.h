@@ -57,14 +57,15 @@ public:
     static const std::vector<SceneEntry>& BuildList();
     static int SceneCountInBuildSettings();
 
-    // Fills a new scene with the objects of its file; installed by the data layer (the template loader), or by
-    // tests that build scenes in code. Returns false when the file cannot be loaded.
+    // Fills a new scene with the objects of its file; installed by the data layer (the template loader), or
+    // by tests that build scenes in code. Returns false when the file cannot be loaded.
     using Builder = std::function<bool(const SceneEntry& entry, Scene& scene)>;
     static void SetBuilder(Builder builder);
 
     static void LoadScene(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     static void LoadScene(std::string_view name, LoadSceneMode mode = LoadSceneMode::Single);
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex,
+                                                          LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name,
                                                           LoadSceneMode mode = LoadSceneMode::Single);
     // Loads the active scene again by name (Single).

@@ -7,8 +7,14 @@
 namespace engine
 {
 
-double Time::DeltaTime() { return s_InFixedStep ? s_FixedDeltaTime : s_DeltaTime; }
-double Time::GameTime() { return s_InFixedStep ? s_FixedTime : s_Time; }
+double Time::DeltaTime()
+{
+    return s_InFixedStep ? s_FixedDeltaTime : s_DeltaTime;
+}
+double Time::GameTime()
+{
+    return s_InFixedStep ? s_FixedTime : s_Time;
+}
 
 void Time::SetFixedDeltaTime(double seconds)
 {
@@ -26,8 +32,14 @@ void Time::SetTimeScale(double scale)
     s_TimeScale = scale;
 }
 
-void Time::SetMaximumDeltaTime(double seconds) { s_MaximumDeltaTime = std::max(seconds, 1e-4); }
-void Time::SetMaximumStepsPerFrame(int steps) { s_MaximumSteps = std::max(steps, 1); }
+void Time::SetMaximumDeltaTime(double seconds)
+{
+    s_MaximumDeltaTime = std::max(seconds, 1e-4);
+}
+void Time::SetMaximumStepsPerFrame(int steps)
+{
+    s_MaximumSteps = std::max(steps, 1);
+}
 
 void Time::ResetForTests()
 {

@@ -13,14 +13,32 @@ ENGINE_REGISTER_TYPE(Transform, "engine.Transform") {}
 
 namespace
 {
-float SafeDivide(float value, float by) { return by == 0.0f ? value : value / by; }
+float SafeDivide(float value, float by)
+{
+    return by == 0.0f ? value : value / by;
+}
 } // namespace
 
-void Transform::SetLocalPosition(const Vector3& position) { m_LocalPosition = position; }
-void Transform::SetLocalRotation(const Quaternion& rotation) { m_LocalRotation = rotation.Normalized(); }
-void Transform::SetLocalScale(const Vector3& scale) { m_LocalScale = scale; }
-Vector3 Transform::GetLocalEulerAngles() const { return m_LocalRotation.EulerAngles(); }
-void Transform::SetLocalEulerAngles(const Vector3& angles) { SetLocalRotation(Quaternion::Euler(angles)); }
+void Transform::SetLocalPosition(const Vector3& position)
+{
+    m_LocalPosition = position;
+}
+void Transform::SetLocalRotation(const Quaternion& rotation)
+{
+    m_LocalRotation = rotation.Normalized();
+}
+void Transform::SetLocalScale(const Vector3& scale)
+{
+    m_LocalScale = scale;
+}
+Vector3 Transform::GetLocalEulerAngles() const
+{
+    return m_LocalRotation.EulerAngles();
+}
+void Transform::SetLocalEulerAngles(const Vector3& angles)
+{
+    SetLocalRotation(Quaternion::Euler(angles));
+}
 
 Vector3 Transform::GetPosition() const
 {
@@ -42,8 +60,14 @@ void Transform::SetRotation(const Quaternion& rotation)
     SetLocalRotation(m_Parent ? Quaternion::Inverse(m_Parent->GetRotation()) * rotation : rotation);
 }
 
-Vector3 Transform::GetEulerAngles() const { return GetRotation().EulerAngles(); }
-void Transform::SetEulerAngles(const Vector3& angles) { SetRotation(Quaternion::Euler(angles)); }
+Vector3 Transform::GetEulerAngles() const
+{
+    return GetRotation().EulerAngles();
+}
+void Transform::SetEulerAngles(const Vector3& angles)
+{
+    SetRotation(Quaternion::Euler(angles));
+}
 
 Vector3 Transform::GetLossyScale() const
 {
@@ -56,9 +80,18 @@ void Transform::SetPositionAndRotation(const Vector3& position, const Quaternion
     SetRotation(rotation);
 }
 
-Vector3 Transform::Forward() const { return GetRotation() * Vector3::Forward(); }
-Vector3 Transform::Right() const { return GetRotation() * Vector3::Right(); }
-Vector3 Transform::Up() const { return GetRotation() * Vector3::Up(); }
+Vector3 Transform::Forward() const
+{
+    return GetRotation() * Vector3::Forward();
+}
+Vector3 Transform::Right() const
+{
+    return GetRotation() * Vector3::Right();
+}
+Vector3 Transform::Up() const
+{
+    return GetRotation() * Vector3::Up();
+}
 
 Matrix4x4 Transform::LocalToWorldMatrix() const
 {
@@ -66,7 +99,10 @@ Matrix4x4 Transform::LocalToWorldMatrix() const
     return m_Parent ? m_Parent->LocalToWorldMatrix() * local : local;
 }
 
-Matrix4x4 Transform::WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+Matrix4x4 Transform::WorldToLocalMatrix() const
+{
+    return LocalToWorldMatrix().Inverse();
+}
 
 Vector3 Transform::TransformPoint(const Vector3& point) const
 {
@@ -82,7 +118,10 @@ Vector3 Transform::InverseTransformPoint(const Vector3& point) const
             SafeDivide(unrotated.z, m_LocalScale.z)};
 }
 
-Vector3 Transform::TransformDirection(const Vector3& direction) const { return GetRotation() * direction; }
+Vector3 Transform::TransformDirection(const Vector3& direction) const
+{
+    return GetRotation() * direction;
+}
 Vector3 Transform::InverseTransformDirection(const Vector3& direction) const
 {
     return Quaternion::Inverse(GetRotation()) * direction;
@@ -159,7 +198,8 @@ Transform* Transform::GetChild(int index) const
 {
     if (index < 0 || index >= ChildCount())
     {
-        Log::Error("GetChild: index {} out of range for \"{}\" ({} children)", index, GetName(), ChildCount());
+        Log::Error("GetChild: index {} out of range for \"{}\" ({} children)", index, GetName(),
+                   ChildCount());
         return nullptr;
     }
     return m_Children[static_cast<size_t>(index)];
@@ -196,7 +236,8 @@ int Transform::GetSiblingIndex() const
 
 void Transform::SetSiblingIndex(int index)
 {
-    auto moveWithin = [&](auto& list, auto* item) {
+    auto moveWithin = [&](auto& list, auto* item)
+    {
         list.erase(std::remove(list.begin(), list.end(), item), list.end());
         const size_t at = static_cast<size_t>(std::clamp(index, 0, static_cast<int>(list.size())));
         list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), item);
@@ -244,10 +285,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         parent->m_Children.push_back(this);
     else
         scene->m_Roots.push_back(&object);
-    object.VisitHierarchy(true, [scene](const GameObject& visited) {
-        const_cast<GameObject&>(visited).m_Scene = scene;
-        return true;
-    });
+    object.VisitHierarchy(true,
+                          [scene](const GameObject& visited)
+                          {
+                              const_cast<GameObject&>(visited).m_Scene = scene;
+                              return true;
+                          });
 
     if (worldPositionStays)
     {

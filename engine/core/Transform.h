@@ -65,8 +65,8 @@ public:
     void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::Up());
 
     Transform* GetParent() const { return m_Parent; }
-    // Reparents; keeps the world pose (worldPositionStays) or the local pose. A null parent makes the object a
-    // root of its scene. Making an object its own ancestor is refused with an error.
+    // Reparents; keeps the world pose (worldPositionStays) or the local pose. A null parent makes the object
+    // a root of its scene. Making an object its own ancestor is refused with an error.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     Transform& GetRoot();
     bool IsChildOf(const Transform& ancestor) const;

@@ -92,7 +92,8 @@ void TypeRegistry::Add(TypeInfo& type)
 {
     Registry& registry = GetRegistry();
     auto [it, inserted] = registry.byFullName.emplace(type.FullName(), &type);
-    ENGINE_ASSERT(inserted || it->second == &type, "two classes registered under the full name " + type.FullName());
+    ENGINE_ASSERT(inserted || it->second == &type,
+                  "two classes registered under the full name " + type.FullName());
     if (inserted)
         registry.bySimpleName.emplace(type.Name(), &type);
 }

@@ -186,7 +186,8 @@ public:
         {
             using Super = typename T::Super;
             info.m_Base = &Super::StaticType();
-            info.m_ToBase = [](void* object) -> void* { return static_cast<Super*>(static_cast<T*>(object)); };
+            info.m_ToBase = [](void* object) -> void*
+            { return static_cast<Super*>(static_cast<T*>(object)); };
         }
         info.m_IsComponent = TypeTraitsFiller<T>::kIsComponent;
         info.m_Callbacks = TypeTraitsFiller<T>::Callbacks();
@@ -203,11 +204,11 @@ public:
         FieldInfo field;
         field.name = std::move(name);
         field.typeName = FieldCodec<M>::TypeName();
-        field.read = [member](void* object, const nlohmann::json& value, FieldReadContext& ctx) {
-            return FieldCodec<M>::Read(value, static_cast<T*>(object)->*member, ctx);
-        };
+        field.read = [member](void* object, const nlohmann::json& value, FieldReadContext& ctx)
+        { return FieldCodec<M>::Read(value, static_cast<T*>(object)->*member, ctx); };
         field.copy = [member](void* target, const void* source, CloneContext& ctx) {
-            FieldCodec<M>::Copy(static_cast<T*>(target)->*member, static_cast<const T*>(source)->*member, ctx);
+            FieldCodec<M>::Copy(static_cast<T*>(target)->*member, static_cast<const T*>(source)->*member,
+                                ctx);
         };
         m_Info.m_Fields.push_back(std::move(field));
         return *this;
@@ -216,16 +217,18 @@ public:
     // A method callable by name, without argument or with one constant argument.
     TypeBuilder& Method(std::string name, void (T::*method)())
     {
-        m_Info.m_Methods.push_back(
-            {std::move(name), false, [method](void* object, const MethodArgument&) { (static_cast<T*>(object)->*method)(); }});
+        m_Info.m_Methods.push_back({std::move(name), false, [method](void* object, const MethodArgument&) {
+                                        (static_cast<T*>(object)->*method)();
+                                    }});
         return *this;
     }
     template <typename A> TypeBuilder& Method(std::string name, void (T::*method)(A))
     {
         using Plain = std::remove_cvref_t<A>;
-        m_Info.m_Methods.push_back({std::move(name), true, [method](void* object, const MethodArgument& argument) {
-                                        (static_cast<T*>(object)->*method)(ConvertMethodArgument<Plain>(argument));
-                                    }});
+        m_Info.m_Methods.push_back(
+            {std::move(name), true, [method](void* object, const MethodArgument& argument) {
+                 (static_cast<T*>(object)->*method)(ConvertMethodArgument<Plain>(argument));
+             }});
         return *this;
     }
 
@@ -249,28 +252,34 @@ private:
 } // namespace engine
 
 // In the body of a class that heads its own family (it has no registered base).
-#define ENGINE_ROOT_TYPE(Type)                                                                              \
+#define ENGINE_ROOT_TYPE(Type)                                                                               \
 public:                                                                                                      \
     static const ::engine::TypeInfo& StaticType();                                                           \
-    virtual const ::engine::TypeInfo& GetType() const { return StaticType(); }                               \
+    virtual const ::engine::TypeInfo& GetType() const                                                        \
+    {                                                                                                        \
+        return StaticType();                                                                                 \
+    }                                                                                                        \
     template <typename, typename> friend struct ::engine::TypeTraitsFiller;                                  \
     friend class ::engine::TypeBuilder<Type>;                                                                \
                                                                                                              \
 private:
 
 // In the body of a registered class derived from the registered class `BaseType`. Declares `Super`.
-#define ENGINE_TYPE(Type, BaseType)                                                                         \
+#define ENGINE_TYPE(Type, BaseType)                                                                          \
 public:                                                                                                      \
     using Super = BaseType;                                                                                  \
     static const ::engine::TypeInfo& StaticType();                                                           \
-    const ::engine::TypeInfo& GetType() const override { return StaticType(); }                              \
+    const ::engine::TypeInfo& GetType() const override                                                       \
+    {                                                                                                        \
+        return StaticType();                                                                                 \
+    }                                                                                                        \
     template <typename, typename> friend struct ::engine::TypeTraitsFiller;                                  \
     friend class ::engine::TypeBuilder<Type>;                                                                \
                                                                                                              \
 private:
 
 // In the body of an interface (a pure abstract class without a registered base).
-#define ENGINE_INTERFACE(Type)                                                                              \
+#define ENGINE_INTERFACE(Type)                                                                               \
 public:                                                                                                      \
     static const ::engine::TypeInfo& StaticType();                                                           \
                                                                                                              \
@@ -278,11 +287,12 @@ private:
 
 // In the .cpp, inside the class's namespace, followed by the body that describes fields and methods through
 // `type`. `fullName` is the dotted namespace path and the class name ("run.GameStateManager").
-#define ENGINE_REGISTER_TYPE(Type, fullName)                                                                \
+#define ENGINE_REGISTER_TYPE(Type, fullName)                                                                 \
     static void EngineDescribe_##Type(::engine::TypeBuilder<Type>& type);                                    \
     const ::engine::TypeInfo& Type::StaticType()                                                             \
     {                                                                                                        \
-        static const ::engine::TypeInfo& info = ::engine::TypeBuilder<Type>::Build(fullName, &EngineDescribe_##Type); \
+        static const ::engine::TypeInfo& info =                                                              \
+            ::engine::TypeBuilder<Type>::Build(fullName, &EngineDescribe_##Type);                            \
         return info;                                                                                         \
     }                                                                                                        \
     [[maybe_unused]] static const bool s_EngineRegistered_##Type = (Type::StaticType(), true);               \

@@ -19,7 +19,8 @@ namespace foundation
 template <typename T> class SingletonMB : public engine::Component
 {
 public:
-    static constexpr std::string_view kSeveralManagersWarning = "Il y a plusieurs managers du meme type sur la scène : ";
+    static constexpr std::string_view kSeveralManagersWarning =
+        "Il y a plusieurs managers du meme type sur la scène : ";
 
     // The manager, or nullptr when the loaded scenes hold none.
     static T* Instance() { return LookUpSingleton<T>(s_Instance, s_Lock, kSeveralManagersWarning); }

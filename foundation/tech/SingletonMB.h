@@ -17,7 +17,10 @@ public:
     static constexpr std::string_view kSeveralManagersWarning =
         "There is more than one manager of this type in this scene : ";
 
-    static T* Instance() { return foundation::LookUpSingleton<T>(s_Instance, s_Lock, kSeveralManagersWarning); }
+    static T* Instance()
+    {
+        return foundation::LookUpSingleton<T>(s_Instance, s_Lock, kSeveralManagersWarning);
+    }
 
     static void SetActive(bool active)
     {

@@ -49,7 +49,8 @@ TEST_F(GameStateManagerTest, ChangesTrackThePreviousStateAndRaiseOncePerChange)
     manager->ChangeState(GameState::IDLE);
     manager->ChangeState(GameState::SHOP);
     EXPECT_EQ(manager->PreviousState(), GameState::IDLE);
-    EXPECT_EQ(raised, (std::vector<GameState>{GameState::IDLE, GameState::PLAY, GameState::IDLE, GameState::SHOP}));
+    EXPECT_EQ(raised,
+              (std::vector<GameState>{GameState::IDLE, GameState::PLAY, GameState::IDLE, GameState::SHOP}));
 }
 
 TEST_F(GameStateManagerTest, ChangeWithoutListenersOnlyUpdatesTheFields)
@@ -62,17 +63,20 @@ TEST_F(GameStateManagerTest, ChangeWithoutListenersOnlyUpdatesTheFields)
 TEST_F(GameStateManagerTest, NestedChangeFromAListenerSeesTheNewStateAndLaterListenersGetTheOuterOne)
 {
     std::vector<std::string> seen;
-    GameStateManager::OnGameStateChanged.Subscribe([&](GameState state) {
-        seen.push_back(std::string("first:") + std::string(GameStateName(state)) + "/" +
-                       std::string(GameStateName(manager->CurrentState())));
-        if (state == GameState::FINISH)
-            manager->ChangeState(GameState::WIN);
-    });
+    GameStateManager::OnGameStateChanged.Subscribe(
+        [&](GameState state)
+        {
+            seen.push_back(std::string("first:") + std::string(GameStateName(state)) + "/" +
+                           std::string(GameStateName(manager->CurrentState())));
+            if (state == GameState::FINISH)
+                manager->ChangeState(GameState::WIN);
+        });
     GameStateManager::OnGameStateChanged.Subscribe(
         [&](GameState state) { seen.push_back(std::string("second:") + std::string(GameStateName(state))); });
 
     manager->ChangeState(GameState::FINISH);
-    EXPECT_EQ(seen, (std::vector<std::string>{"first:FINISH/FINISH", "first:WIN/WIN", "second:WIN", "second:FINISH"}));
+    EXPECT_EQ(seen, (std::vector<std::string>{"first:FINISH/FINISH", "first:WIN/WIN", "second:WIN",
+                                              "second:FINISH"}));
     EXPECT_EQ(manager->CurrentState(), GameState::WIN);
     EXPECT_EQ(manager->PreviousState(), GameState::FINISH);
 }
@@ -80,10 +84,17 @@ TEST_F(GameStateManagerTest, NestedChangeFromAListenerSeesTheNewStateAndLaterLis
 TEST(GameStateTest, ValuesAndNamesMatchTheEnumeration)
 {
     const std::vector<std::pair<GameState, std::string_view>> table = {
-        {GameState::START, "START"}, {GameState::MAINMENU, "MAINMENU"}, {GameState::IDLE, "IDLE"},
-        {GameState::PLAY, "PLAY"}, {GameState::WIN, "WIN"}, {GameState::LOSE, "LOSE"},
-        {GameState::SCRAPE_AGAIN, "SCRAPE_AGAIN"}, {GameState::SHOP, "SHOP"}, {GameState::FINISH, "FINISH"},
-        {GameState::WOF2D, "WOF2D"}, {GameState::ENERGYUSED, "ENERGYUSED"}};
+        {GameState::START, "START"},
+        {GameState::MAINMENU, "MAINMENU"},
+        {GameState::IDLE, "IDLE"},
+        {GameState::PLAY, "PLAY"},
+        {GameState::WIN, "WIN"},
+        {GameState::LOSE, "LOSE"},
+        {GameState::SCRAPE_AGAIN, "SCRAPE_AGAIN"},
+        {GameState::SHOP, "SHOP"},
+        {GameState::FINISH, "FINISH"},
+        {GameState::WOF2D, "WOF2D"},
+        {GameState::ENERGYUSED, "ENERGYUSED"}};
     for (size_t i = 0; i < table.size(); ++i)
     {
         EXPECT_EQ(static_cast<int>(table[i].first), static_cast<int>(i));

@@ -25,3 +25,26 @@ string(JSON scene GET "${first}" loadedScenes 0)
 if(NOT scene STREQUAL "Loading")
   message(FATAL_ERROR "scene 0 is not the first loaded scene: ${scene}")
 endif()
+foreach(file TimeManager_LastDay.tavrinsave TimeManager_DayCount.tavrinsave TimeManager_SessionCount.tavrinsave
+             TimeManager_DailySessionCount.tavrinsave analytics.jsonl)
+  if(NOT EXISTS "${WORK}/a/data/${file}")
+    message(FATAL_ERROR "a headless launch left no ${file} in the data folder")
+  endif()
+endforeach()
+string(JSON launches GET "${first}" sdk launchCount)
+if(NOT launches EQUAL 1)
+  message(FATAL_ERROR "the first launch counts ${launches} launches")
+endif()
+
+# A second launch on the same data folder counts one launch more.
+execute_process(
+  COMMAND "${GAME}" --headless --frames 10 --data-dir "${WORK}/a/data" --report "${WORK}/a/second.json"
+  RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the second launch exited with ${result}")
+endif()
+file(READ "${WORK}/a/second.json" again)
+string(JSON launches GET "${again}" sdk launchCount)
+if(NOT launches EQUAL 2)
+  message(FATAL_ERROR "the second launch on one data folder counts ${launches} launches, not 2")
+endif()

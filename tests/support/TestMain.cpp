@@ -13,8 +13,7 @@ int main(int argc, char** argv)
     // Tests capture what they check; printing is on only when asked for (CHISELRUN_TEST_LOG=1).
     if (!std::getenv("CHISELRUN_TEST_LOG"))
         engine::Log::SetPrintLevel(engine::LogLevel::Off);
-    engine::SetAssertHandler([](const char* expression, const std::string& message, const char*, int) {
-        throw std::logic_error(std::string(expression) + ": " + message);
-    });
+    engine::SetAssertHandler([](const char* expression, const std::string& message, const char*, int)
+                             { throw std::logic_error(std::string(expression) + ": " + message); });
     return RUN_ALL_TESTS();
 }

@@ -131,7 +131,8 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsAfterTheUpdatePassAndUpdat
     Recorded("A");
     RunFrames(1);
     TakeTrace();
-    g_Script = [](Recorder& self, const std::string& callback) {
+    g_Script = [](Recorder& self, const std::string& callback)
+    {
         if (callback == "Update" && self.GetName() == "A")
         {
             g_Script = nullptr;
@@ -139,8 +140,8 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsAfterTheUpdatePassAndUpdat
         }
     };
     RunFrames(1);
-    EXPECT_EQ(TakeTrace(), (Trace{"A.FixedUpdate", "A.Update", "B.Awake", "B.OnEnable", "B.Start", "A.LateUpdate",
-                                  "B.LateUpdate"}));
+    EXPECT_EQ(TakeTrace(), (Trace{"A.FixedUpdate", "A.Update", "B.Awake", "B.OnEnable", "B.Start",
+                                  "A.LateUpdate", "B.LateUpdate"}));
     RunFrames(1);
     EXPECT_EQ(TakeTrace(), (Trace{"A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.Update", "A.LateUpdate",
                                   "B.LateUpdate"}));
@@ -151,7 +152,8 @@ TEST_F(LifecycleTest, ComponentAddedDuringAPhysicsStepStartsAndUpdatesInTheSameF
     Recorded("A");
     RunFrames(1);
     TakeTrace();
-    g_Script = [](Recorder& self, const std::string& callback) {
+    g_Script = [](Recorder& self, const std::string& callback)
+    {
         if (callback == "FixedUpdate" && self.GetName() == "A")
         {
             g_Script = nullptr;
@@ -165,7 +167,8 @@ TEST_F(LifecycleTest, ComponentAddedDuringAPhysicsStepStartsAndUpdatesInTheSameF
 
 TEST_F(LifecycleTest, ObjectDestroyedDuringAwakeNeverStartsOrUpdates)
 {
-    g_Script = [](Recorder& self, const std::string& callback) {
+    g_Script = [](Recorder& self, const std::string& callback)
+    {
         if (callback == "Awake")
             Runtime::Destroy(&self.GetGameObject());
     };
@@ -182,7 +185,8 @@ TEST_F(LifecycleTest, DestroyingAParentTakesItsChildrenAtTheEndOfTheFrame)
     RunFrames(1);
     TakeTrace();
     Handle<GameObject> child(&parent.GetTransform().GetChild(0)->GetGameObject());
-    g_Script = [&](Recorder& self, const std::string& callback) {
+    g_Script = [&](Recorder& self, const std::string& callback)
+    {
         if (callback == "Update" && self.GetName() == "P")
         {
             g_Script = nullptr;
@@ -221,7 +225,8 @@ TEST_F(LifecycleTest, DeactivationDuringAPassSkipsTheRestOfThatPass)
     GameObject& b = Recorded("B");
     RunFrames(1);
     TakeTrace();
-    g_Script = [&](Recorder& self, const std::string& callback) {
+    g_Script = [&](Recorder& self, const std::string& callback)
+    {
         if (callback == "Update" && self.GetName() == "A")
         {
             g_Script = nullptr;
@@ -229,7 +234,8 @@ TEST_F(LifecycleTest, DeactivationDuringAPassSkipsTheRestOfThatPass)
         }
     };
     RunFrames(1);
-    EXPECT_EQ(TakeTrace(), (Trace{"A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.OnDisable", "A.LateUpdate"}));
+    EXPECT_EQ(TakeTrace(),
+              (Trace{"A.FixedUpdate", "B.FixedUpdate", "A.Update", "B.OnDisable", "A.LateUpdate"}));
 }
 
 TEST_F(LifecycleTest, PassesRunInEnableOrderAcrossClasses)
@@ -310,7 +316,8 @@ TEST_F(LifecycleTest, QuitRaisesFocusLossThenQuitThenDestroysWithTheQuitReason)
 
 TEST_F(LifecycleTest, ObjectsCreatedDuringDestroyCallbacksAreHandledInTheSameFlush)
 {
-    g_Script = [](Recorder& self, const std::string& callback) {
+    g_Script = [](Recorder& self, const std::string& callback)
+    {
         if (callback == "OnDestroy" && self.GetName() == "A")
         {
             GameObject& b = GameObject::Create("B");
@@ -320,8 +327,8 @@ TEST_F(LifecycleTest, ObjectsCreatedDuringDestroyCallbacksAreHandledInTheSameFlu
     };
     Runtime::Destroy(&Recorded("A"));
     RunFrames(1);
-    EXPECT_EQ(TakeTrace(), (Trace{"A.Awake", "A.OnEnable", "A.OnDisable", "A.OnDestroy", "B.Awake", "B.OnEnable",
-                                  "B.OnDisable", "B.OnDestroy"}));
+    EXPECT_EQ(TakeTrace(), (Trace{"A.Awake", "A.OnEnable", "A.OnDisable", "A.OnDestroy", "B.Awake",
+                                  "B.OnEnable", "B.OnDisable", "B.OnDestroy"}));
     EXPECT_EQ(Runtime::ObjectCount(), 0u);
 }
 

@@ -27,7 +27,6 @@ class PoolKeeper : public TavrinPackages::Tech::SingletonMB<PoolKeeper>
 {
     ENGINE_TYPE(PoolKeeper, engine::Component)
 public:
-
 protected:
     void OnDestroySpecific() override { ++s_Cleanups; }
 
@@ -71,17 +70,20 @@ TEST_F(SingletonMBTest, PackageCopyWarnsInEnglish)
     GameObject::Create("A").AddComponent<PoolKeeper>();
     GameObject::Create("B").AddComponent<PoolKeeper>();
     ASSERT_NE(PoolKeeper::Instance(), nullptr);
-    EXPECT_EQ(capture.Texts(LogLevel::Warning),
-              std::vector<std::string>{"There is more than one manager of this type in this scene : PoolKeeper"});
+    EXPECT_EQ(
+        capture.Texts(LogLevel::Warning),
+        std::vector<std::string>{"There is more than one manager of this type in this scene : PoolKeeper"});
 }
 
 TEST_F(SingletonMBTest, ManagerOfAReplacedSceneIsFoundAnew)
 {
     engine::SceneManager::SetBuildList({{"One", "scenes/One.json"}, {"Two", "scenes/Two.json"}});
-    engine::SceneManager::SetBuilder([](const engine::SceneEntry&, engine::Scene&) {
-        GameObject::Create("Manager").AddComponent<ScoreManager>();
-        return true;
-    });
+    engine::SceneManager::SetBuilder(
+        [](const engine::SceneEntry&, engine::Scene&)
+        {
+            GameObject::Create("Manager").AddComponent<ScoreManager>();
+            return true;
+        });
     engine::SceneManager::LoadScene("One");
     RunFrames(1);
     ScoreManager* first = ScoreManager::Instance();

@@ -1,0 +1,89 @@
+#pragma once
+
+#include "engine/core/EnumInfo.h"
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector3.h"
+
+#include <vector>
+
+namespace engine
+{
+
+class Mesh;
+class Material;
+
+// One draw: a sub-mesh with a material at a world pose. The pointers are valid for the frame being drawn
+// only (renderers hold the meshes and materials); back ends must not keep them.
+struct DrawItem
+{
+    const Mesh* mesh = nullptr;
+    int subMesh = 0;
+    const Material* material = nullptr;
+    Matrix4x4 localToWorld;
+};
+
+// What every renderer kind adds to for the frame. Mesh renderers add one item per drawn sub-mesh; lines,
+// trails, particles and sprites add items over meshes they rebuild themselves.
+class DrawList
+{
+public:
+    void Add(const DrawItem& item) { m_Items.push_back(item); }
+    void Clear() { m_Items.clear(); }
+    const std::vector<DrawItem>& Items() const { return m_Items; }
+    size_t Size() const { return m_Items.size(); }
+
+private:
+    std::vector<DrawItem> m_Items;
+};
+
+enum class LightType
+{
+    Directional,
+    Point,
+};
+ENGINE_REGISTER_ENUM(LightType, {{"Directional", LightType::Directional}, {"Point", LightType::Point}})
+
+// A light as the back end sees it: colour already times intensity.
+struct LightData
+{
+    LightType type = LightType::Directional;
+    Color color = Color::White();
+    // Directional: the direction the light travels (unit); point: unused.
+    Vector3 direction = Vector3::Forward();
+    // Point: world position and range (the light falls to 0 at the range).
+    Vector3 position;
+    float range = 10.0f;
+};
+
+// The camera as the back end sees it.
+struct CameraData
+{
+    // World to camera space (left-handed, camera looks along +z) and camera to GL clip space.
+    Matrix4x4 view;
+    Matrix4x4 projection;
+    Vector3 position;
+    Vector3 forward = Vector3::Forward();
+    Color background = Color::Black();
+};
+
+struct FogData
+{
+    bool enabled = false;
+    Color color = Color::Gray();
+    // Distances along the camera's forward axis, world units: no fog at `start`, only fog from `end` on.
+    float start = 0.0f;
+    float end = 300.0f;
+};
+
+// Everything one frame needs, built by Renderer::BuildFrame.
+struct FrameData
+{
+    CameraData camera;
+    Color ambient;
+    FogData fog;
+    std::vector<LightData> lights;
+    DrawList draws;
+};
+
+} // namespace engine

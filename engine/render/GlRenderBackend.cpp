@@ -1,0 +1,533 @@
+#include "engine/render/GlRenderBackend.h"
+
+#include "engine/core/Log.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+
+namespace engine
+{
+
+namespace
+{
+
+// The one shader family: every built-in shader is this program with its switches set per draw.
+constexpr const char* kVertexShader = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform mat4 uModel;
+uniform mat4 uNormalMatrix;
+uniform vec4 uTextureST;
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vUV;
+out vec4 vColor;
+void main()
+{
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPosition = world.xyz;
+    vNormal = mat3(uNormalMatrix) * aNormal;
+    vUV = aUV * uTextureST.xy + uTextureST.zw;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kFragmentShader = R"(
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uMainTexture;
+uniform vec4 uColor;
+uniform vec4 uLineColor;
+uniform vec4 uTintColor;
+uniform bool uLit;
+uniform bool uFog;
+uniform bool uUseLineColor;
+uniform bool uUseTint;
+uniform vec3 uAmbient;
+uniform bool uHasDirectional;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform int uPointCount;
+uniform vec4 uPointPositionRange[4];
+uniform vec3 uPointColor[4];
+uniform vec3 uCameraPosition;
+uniform vec3 uCameraForward;
+uniform vec4 uFogColor;
+uniform vec2 uFogRange;
+out vec4 outColor;
+void main()
+{
+    vec4 texel = texture(uMainTexture, vUV);
+    vec4 base = uColor * texel * vColor;
+    if (uUseLineColor)
+        base.rgb = mix(uLineColor.rgb, uColor.rgb * vColor.rgb, texel.r);
+    if (uUseTint)
+        base *= 2.0 * uTintColor;
+    vec3 color = base.rgb;
+    if (uLit)
+    {
+        vec3 normal = normalize(vNormal);
+        vec3 light = uAmbient;
+        if (uHasDirectional)
+            light += uLightColor * max(dot(normal, -uLightDirection), 0.0);
+        for (int i = 0; i < uPointCount; ++i)
+        {
+            vec3 toLight = uPointPositionRange[i].xyz - vWorldPosition;
+            float distance = length(toLight);
+            float falloff = clamp(1.0 - distance / uPointPositionRange[i].w, 0.0, 1.0);
+            light += uPointColor[i] * max(dot(normal, toLight / max(distance, 1e-5)), 0.0) * falloff * falloff;
+        }
+        color *= light;
+    }
+    if (uFog)
+    {
+        float depth = dot(vWorldPosition - uCameraPosition, uCameraForward);
+        float visible = clamp((uFogRange.y - depth) / max(uFogRange.y - uFogRange.x, 1e-5), 0.0, 1.0);
+        color = mix(uFogColor.rgb, color, visible);
+    }
+    outColor = vec4(color, base.a);
+}
+)";
+
+struct Vertex
+{
+    float position[3];
+    float normal[3];
+    float uv[2];
+    uint8_t color[4];
+};
+
+std::string Header()
+{
+    return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
+}
+
+unsigned CompileShader(GLenum kind, const char* source)
+{
+    const std::string text = Header() + source;
+    const char* sources[] = {text.c_str()};
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, sources, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok)
+    {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
+        Log::Error("GL renderer: the {} shader does not compile: {}",
+                   kind == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
+    }
+    return shader;
+}
+
+unsigned LinkProgram()
+{
+    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+    const GLuint program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = 0;
+    glGetProgramiv(program, GL_LINK_STATUS, &ok);
+    if (!ok)
+    {
+        char log[2048] = {};
+        glGetProgramInfoLog(program, sizeof(log), nullptr, log);
+        Log::Error("GL renderer: the shader program does not link: {}", log);
+    }
+    return program;
+}
+
+uint8_t ToByte(float channel)
+{
+    return Color32(Color(channel, 0, 0, 0)).r;
+}
+
+std::vector<Vertex> Interleave(const Mesh& mesh)
+{
+    const auto& positions = mesh.Vertices();
+    const size_t count = positions.size();
+    const bool hasNormals = mesh.Normals().size() == count;
+    const bool hasUV = mesh.UV().size() == count;
+    const bool hasColors = mesh.Colors().size() == count;
+    std::vector<Vertex> vertices(count);
+    for (size_t i = 0; i < count; ++i)
+    {
+        Vertex& v = vertices[i];
+        v.position[0] = positions[i].x;
+        v.position[1] = positions[i].y;
+        v.position[2] = positions[i].z;
+        const Vector3 normal = hasNormals ? mesh.Normals()[i] : Vector3::Zero();
+        v.normal[0] = normal.x;
+        v.normal[1] = normal.y;
+        v.normal[2] = normal.z;
+        const Vector2 uv = hasUV ? mesh.UV()[i] : Vector2(0.0f, 0.0f);
+        v.uv[0] = uv.x;
+        v.uv[1] = uv.y;
+        const Color color = hasColors ? mesh.Colors()[i] : Color::White();
+        v.color[0] = ToByte(color.r);
+        v.color[1] = ToByte(color.g);
+        v.color[2] = ToByte(color.b);
+        v.color[3] = ToByte(color.a);
+    }
+    return vertices;
+}
+
+void SetColorUniform(GLint location, const Color& color)
+{
+    glUniform4f(location, color.r, color.g, color.b, color.a);
+}
+
+} // namespace
+
+struct GlRenderBackend::Uniforms
+{
+    GLint viewProjection, model, normalMatrix, textureST, mainTexture, color, lineColor, tintColor, lit, fog,
+        useLineColor, useTint, ambient, hasDirectional, lightDirection, lightColor, pointCount,
+        pointPositionRange, pointColor, cameraPosition, cameraForward, fogColor, fogRange;
+
+    explicit Uniforms(GLuint program)
+    {
+        auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
+        viewProjection = at("uViewProjection");
+        model = at("uModel");
+        normalMatrix = at("uNormalMatrix");
+        textureST = at("uTextureST");
+        mainTexture = at("uMainTexture");
+        color = at("uColor");
+        lineColor = at("uLineColor");
+        tintColor = at("uTintColor");
+        lit = at("uLit");
+        fog = at("uFog");
+        useLineColor = at("uUseLineColor");
+        useTint = at("uUseTint");
+        ambient = at("uAmbient");
+        hasDirectional = at("uHasDirectional");
+        lightDirection = at("uLightDirection");
+        lightColor = at("uLightColor");
+        pointCount = at("uPointCount");
+        pointPositionRange = at("uPointPositionRange");
+        pointColor = at("uPointColor");
+        cameraPosition = at("uCameraPosition");
+        cameraForward = at("uCameraForward");
+        fogColor = at("uFogColor");
+        fogRange = at("uFogRange");
+    }
+};
+
+GlRenderBackend::GlRenderBackend(int width, int height, unsigned framebuffer)
+    : m_Width(width), m_Height(height), m_Framebuffer(framebuffer), m_Program(LinkProgram()),
+      m_Uniforms(std::make_unique<Uniforms>(m_Program))
+{
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &m_WhiteTexture);
+    glBindTexture(GL_TEXTURE_2D, m_WhiteTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+GlRenderBackend::~GlRenderBackend()
+{
+    for (auto& [serial, gpu] : m_Meshes)
+    {
+        glDeleteVertexArrays(1, &gpu.vertexArray);
+        glDeleteBuffers(1, &gpu.vertexBuffer);
+        glDeleteBuffers(1, &gpu.indexBuffer);
+    }
+    for (auto& [serial, gpu] : m_Textures)
+        glDeleteTextures(1, &gpu.texture);
+    glDeleteTextures(1, &m_WhiteTexture);
+    glDeleteProgram(m_Program);
+}
+
+void GlRenderBackend::SetViewport(int width, int height)
+{
+    m_Width = width;
+    m_Height = height;
+}
+
+const GlRenderBackend::GpuMesh& GlRenderBackend::PrepareMesh(const Mesh& mesh)
+{
+    auto [it, created] = m_Meshes.try_emplace(mesh.Serial());
+    GpuMesh& gpu = it->second;
+    gpu.lastUsed = m_Frame;
+    if (!created && gpu.version == mesh.Version())
+        return gpu;
+    if (created)
+    {
+        glGenVertexArrays(1, &gpu.vertexArray);
+        glGenBuffers(1, &gpu.vertexBuffer);
+        glGenBuffers(1, &gpu.indexBuffer);
+        glBindVertexArray(gpu.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indexBuffer);
+        const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, uv)));
+        glEnableVertexAttribArray(3);
+        glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                              reinterpret_cast<void*>(offsetof(Vertex, color)));
+    }
+    else
+    {
+        glBindVertexArray(gpu.vertexArray);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vertexBuffer);
+    }
+    const GLenum usage = mesh.IsDynamic() ? GL_STREAM_DRAW : GL_STATIC_DRAW;
+    const std::vector<Vertex> vertices = Interleave(mesh);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 usage);
+    const std::vector<uint32_t> indices = mesh.AllTriangles();
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
+                 indices.data(), usage);
+    gpu.subMeshes.clear();
+    size_t offset = 0;
+    for (int subMesh = 0; subMesh < mesh.SubMeshCount(); ++subMesh)
+    {
+        const size_t count = mesh.Triangles(subMesh).size();
+        gpu.subMeshes.emplace_back(offset, count);
+        offset += count;
+    }
+    gpu.version = mesh.Version();
+    ++m_Uploads;
+    return gpu;
+}
+
+unsigned GlRenderBackend::PrepareTexture(const Texture* texture)
+{
+    if (!texture)
+        return m_WhiteTexture;
+    auto [it, created] = m_Textures.try_emplace(texture->Serial());
+    GpuTexture& gpu = it->second;
+    gpu.lastUsed = m_Frame;
+    if (created)
+        glGenTextures(1, &gpu.texture);
+    glBindTexture(GL_TEXTURE_2D, gpu.texture);
+    if (created || gpu.version != texture->Version())
+    {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture->Width(), texture->Height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, texture->Pixels().data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+        gpu.version = texture->Version();
+        ++m_Uploads;
+    }
+    return gpu.texture;
+}
+
+void GlRenderBackend::SetFrameUniforms(const FrameData& frame)
+{
+    const Uniforms& u = *m_Uniforms;
+    const Matrix4x4 viewProjection = frame.camera.projection * frame.camera.view;
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, viewProjection.Data());
+    glUniform3f(u.ambient, frame.ambient.r, frame.ambient.g, frame.ambient.b);
+    glUniform3f(u.cameraPosition, frame.camera.position.x, frame.camera.position.y, frame.camera.position.z);
+    glUniform3f(u.cameraForward, frame.camera.forward.x, frame.camera.forward.y, frame.camera.forward.z);
+    SetColorUniform(u.fogColor, frame.fog.color);
+    glUniform2f(u.fogRange, frame.fog.start, frame.fog.end);
+    glUniform1i(u.mainTexture, 0);
+
+    bool hasDirectional = false;
+    float positions[Light::kMaxPointLights * 4] = {};
+    float colors[Light::kMaxPointLights * 3] = {};
+    int points = 0;
+    for (const LightData& light : frame.lights)
+    {
+        if (light.type == LightType::Directional && !hasDirectional)
+        {
+            hasDirectional = true;
+            glUniform3f(u.lightDirection, light.direction.x, light.direction.y, light.direction.z);
+            glUniform3f(u.lightColor, light.color.r, light.color.g, light.color.b);
+        }
+        else if (light.type == LightType::Point && points < Light::kMaxPointLights)
+        {
+            const float values[4] = {light.position.x, light.position.y, light.position.z, light.range};
+            std::copy(values, values + 4, positions + points * 4);
+            const float rgb[3] = {light.color.r, light.color.g, light.color.b};
+            std::copy(rgb, rgb + 3, colors + points * 3);
+            ++points;
+        }
+    }
+    glUniform1i(u.hasDirectional, hasDirectional ? 1 : 0);
+    glUniform1i(u.pointCount, points);
+    glUniform4fv(u.pointPositionRange, Light::kMaxPointLights, positions);
+    glUniform3fv(u.pointColor, Light::kMaxPointLights, colors);
+}
+
+void GlRenderBackend::SortDraws(const FrameData& frame)
+{
+    m_Sorted.clear();
+    for (const DrawItem& item : frame.draws.Items())
+    {
+        const Vector3 position = item.localToWorld.GetPosition();
+        m_Sorted.push_back({&item, item.material->IsTransparent(),
+                            Vector3::Dot(position - frame.camera.position, frame.camera.forward)});
+    }
+    // Opaque first, grouped by material; then transparent ones from far to near.
+    std::stable_sort(m_Sorted.begin(), m_Sorted.end(),
+                     [](const SortedDraw& a, const SortedDraw& b)
+                     {
+                         if (a.transparent != b.transparent)
+                             return !a.transparent;
+                         if (a.transparent)
+                             return a.depth > b.depth;
+                         return a.item->material->Serial() < b.item->material->Serial();
+                     });
+}
+
+void GlRenderBackend::Submit(const DrawItem& item, const FrameData& frame)
+{
+    const Uniforms& u = *m_Uniforms;
+    const Mesh& mesh = *item.mesh;
+    const GpuMesh& gpu = PrepareMesh(mesh);
+    if (item.subMesh >= static_cast<int>(gpu.subMeshes.size()))
+        return;
+    const auto [offset, count] = gpu.subMeshes[static_cast<size_t>(item.subMesh)];
+    if (count == 0)
+        return;
+
+    const Material& material = *item.material;
+    const Shader& shader = material.GetShader();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, PrepareTexture(material.GetMainTexture().get()));
+    const Vector2 scale = material.GetMainTextureScale();
+    const Vector2 offsetUV = material.GetMainTextureOffset();
+    glUniform4f(u.textureST, scale.x, scale.y, offsetUV.x, offsetUV.y);
+    SetColorUniform(u.color, material.GetColor());
+    SetColorUniform(u.lineColor, material.GetColor("_ColorLine"));
+    SetColorUniform(u.tintColor, material.GetColor("_TintColor"));
+    glUniform1i(u.lit, shader.lit ? 1 : 0);
+    glUniform1i(u.fog, shader.fog && frame.fog.enabled ? 1 : 0);
+    glUniform1i(u.useLineColor, shader.lineColor ? 1 : 0);
+    glUniform1i(u.useTint, shader.tintColor ? 1 : 0);
+
+    switch (material.GetBlendMode())
+    {
+    case BlendMode::Opaque:
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        break;
+    case BlendMode::Transparent:
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        break;
+    case BlendMode::Additive:
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        glDepthMask(GL_FALSE);
+        break;
+    }
+
+    glUniformMatrix4fv(u.model, 1, GL_FALSE, item.localToWorld.Data());
+    const Matrix4x4 normalMatrix = item.localToWorld.Inverse().Transpose();
+    glUniformMatrix4fv(u.normalMatrix, 1, GL_FALSE, normalMatrix.Data());
+    // A mirrored transform turns clockwise corners counter-clockwise on screen.
+    glFrontFace(item.localToWorld.Determinant() < 0.0f ? GL_CCW : GL_CW);
+
+    glBindVertexArray(gpu.vertexArray);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(offset * sizeof(uint32_t)));
+    ++m_DrawCalls;
+}
+
+void GlRenderBackend::EvictUnused()
+{
+    for (auto it = m_Meshes.begin(); it != m_Meshes.end();)
+    {
+        if (m_Frame - it->second.lastUsed <= kEvictAfterFrames)
+        {
+            ++it;
+            continue;
+        }
+        glDeleteVertexArrays(1, &it->second.vertexArray);
+        glDeleteBuffers(1, &it->second.vertexBuffer);
+        glDeleteBuffers(1, &it->second.indexBuffer);
+        it = m_Meshes.erase(it);
+    }
+    for (auto it = m_Textures.begin(); it != m_Textures.end();)
+    {
+        if (m_Frame - it->second.lastUsed <= kEvictAfterFrames)
+        {
+            ++it;
+            continue;
+        }
+        glDeleteTextures(1, &it->second.texture);
+        it = m_Textures.erase(it);
+    }
+}
+
+void GlRenderBackend::Render(const FrameData& frame)
+{
+    ++m_Frame;
+    m_Uploads = 0;
+    m_DrawCalls = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    glViewport(0, 0, m_Width, m_Height);
+    glDepthMask(GL_TRUE);
+    glClearColor(frame.camera.background.r, frame.camera.background.g, frame.camera.background.b, 1.0f);
+    glClearDepthf(1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+
+    glUseProgram(m_Program);
+    SetFrameUniforms(frame);
+    SortDraws(frame);
+    for (const SortedDraw& draw : m_Sorted)
+        Submit(*draw.item, frame);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    if (m_Frame % 60 == 0)
+        EvictUnused();
+}
+
+void GlRenderBackend::Clear(const Color& color)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    glViewport(0, 0, m_Width, m_Height);
+    glDepthMask(GL_TRUE);
+    glClearColor(color.r, color.g, color.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+std::optional<Image> GlRenderBackend::ReadPixels()
+{
+    Image image{m_Width, m_Height,
+                std::vector<Color32>(static_cast<size_t>(m_Width) * static_cast<size_t>(m_Height))};
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, m_Width, m_Height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+    return image;
+}
+
+} // namespace engine

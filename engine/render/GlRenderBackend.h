@@ -1,0 +1,92 @@
+#pragma once
+
+#include "engine/render/RenderBackend.h"
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+namespace engine
+{
+
+class Texture;
+
+// Draws frames with OpenGL ES 3.0-level GL (through libepoxy) into the framebuffer bound for it: the window's
+// default framebuffer, or an offscreen one. Needs a current GL context for its whole life (create and
+// destroy it with the context current). Meshes and textures are uploaded once and again only when their
+// version changes; copies not drawn for a while are freed.
+class GlRenderBackend : public RenderBackend
+{
+public:
+    // Compiles the shader program; `framebuffer` 0 is the context's default one.
+    GlRenderBackend(int width, int height, unsigned framebuffer = 0);
+    ~GlRenderBackend() override;
+    GlRenderBackend(const GlRenderBackend&) = delete;
+    GlRenderBackend& operator=(const GlRenderBackend&) = delete;
+
+    // The viewport in pixels (the window's drawable size after a resize).
+    void SetViewport(int width, int height);
+    int Width() const { return m_Width; }
+    int Height() const { return m_Height; }
+
+    void Render(const FrameData& frame) override;
+    void Clear(const Color& color) override;
+    // Reads the bound framebuffer (bottom row first).
+    std::optional<Image> ReadPixels() override;
+
+    // Mesh copies on the GPU now, and how many uploads the last frame made (for tests and the benchmark).
+    size_t CachedMeshCount() const { return m_Meshes.size(); }
+    size_t LastFrameUploads() const { return m_Uploads; }
+    size_t LastFrameDrawCalls() const { return m_DrawCalls; }
+
+    // The frames a mesh or texture copy may go undrawn before it is freed.
+    static constexpr int64_t kEvictAfterFrames = 120;
+
+private:
+    struct GpuMesh
+    {
+        unsigned vertexArray = 0;
+        unsigned vertexBuffer = 0;
+        unsigned indexBuffer = 0;
+        uint64_t version = 0;
+        int64_t lastUsed = 0;
+        // Where each sub-mesh's indices start in the index buffer, and how many it has.
+        std::vector<std::pair<size_t, size_t>> subMeshes;
+    };
+    struct GpuTexture
+    {
+        unsigned texture = 0;
+        uint64_t version = 0;
+        int64_t lastUsed = 0;
+    };
+    struct SortedDraw
+    {
+        const DrawItem* item = nullptr;
+        bool transparent = false;
+        float depth = 0.0f;
+    };
+    struct Uniforms;
+
+    const GpuMesh& PrepareMesh(const Mesh& mesh);
+    unsigned PrepareTexture(const Texture* texture);
+    void SetFrameUniforms(const FrameData& frame);
+    void Submit(const DrawItem& item, const FrameData& frame);
+    void SortDraws(const FrameData& frame);
+    void EvictUnused();
+
+    int m_Width = 0;
+    int m_Height = 0;
+    unsigned m_Framebuffer = 0;
+    unsigned m_Program = 0;
+    unsigned m_WhiteTexture = 0;
+    std::unique_ptr<Uniforms> m_Uniforms;
+    std::unordered_map<uint64_t, GpuMesh> m_Meshes;
+    std::unordered_map<uint64_t, GpuTexture> m_Textures;
+    std::vector<SortedDraw> m_Sorted;
+    int64_t m_Frame = 0;
+    size_t m_Uploads = 0;
+    size_t m_DrawCalls = 0;
+};
+
+} // namespace engine

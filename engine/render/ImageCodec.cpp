@@ -1,0 +1,50 @@
+#include "engine/render/ImageCodec.h"
+
+#include <cstring>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#pragma GCC diagnostic ignored "-Wpedantic"
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_WRITE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#include <stb/stb_image.h>
+#include <stb/stb_image_write.h>
+#pragma GCC diagnostic pop
+
+namespace engine
+{
+
+std::optional<Image> DecodeImage(std::string_view bytes)
+{
+    int width = 0;
+    int height = 0;
+    int channels = 0;
+    stbi_set_flip_vertically_on_load(1);
+    unsigned char* data =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
+                              &width, &height, &channels, 4);
+    if (!data)
+        return std::nullopt;
+    Image image{width, height,
+                std::vector<Color32>(static_cast<size_t>(width) * static_cast<size_t>(height))};
+    std::memcpy(image.pixels.data(), data, image.pixels.size() * sizeof(Color32));
+    stbi_image_free(data);
+    return image;
+}
+
+bool WritePng(const std::string& path, const Image& image)
+{
+    // Our rows run bottom-up; PNG rows run top-down.
+    stbi_flip_vertically_on_write(1);
+    const int stride = image.width * static_cast<int>(sizeof(Color32));
+    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), stride) != 0;
+}
+
+} // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/math/Color.h"
+
+namespace engine
+{
+
+// Scene-wide render settings: the ambient light and linear fog. Fog is by distance along the camera's
+// forward axis: none nearer than the start distance, the fog colour alone from the end distance on, linear
+// between. Main thread only; ResetForTests restores the defaults.
+class RenderSettings
+{
+public:
+    static bool GetFog();
+    static void SetFog(bool enabled);
+    static Color GetFogColor();
+    static void SetFogColor(const Color& color);
+    // World units.
+    static float GetFogStartDistance();
+    static void SetFogStartDistance(float distance);
+    static float GetFogEndDistance();
+    static void SetFogEndDistance(float distance);
+
+    // Added to every lit surface (times its colour); default (0.2, 0.2, 0.2).
+    static Color GetAmbientLight();
+    static void SetAmbientLight(const Color& color);
+
+    static void ResetForTests();
+};
+
+} // namespace engine

@@ -1,0 +1,161 @@
+#include "engine/render/Mesh.h"
+#include "engine/core/Log.h"
+#include "engine/render/Primitives.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <tuple>
+
+namespace engine
+{
+namespace
+{
+
+void ExpectNear(const Vector3& actual, const Vector3& expected, float tolerance = 1e-5f)
+{
+    EXPECT_NEAR(actual.x, expected.x, tolerance);
+    EXPECT_NEAR(actual.y, expected.y, tolerance);
+    EXPECT_NEAR(actual.z, expected.z, tolerance);
+}
+
+TEST(MeshNormals, FrontFaceIsTheSideTheLeftHandedCrossProductPointsTo)
+{
+    // Seen from a camera at -z looking along +z, (0,0,0) -> (0,1,0) -> (1,0,0) runs clockwise: its front
+    // faces the camera, toward -z.
+    Mesh mesh;
+    mesh.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}});
+    mesh.SetTriangles({0, 1, 2});
+    mesh.RecalculateNormals();
+    for (const Vector3& normal : mesh.Normals())
+        ExpectNear(normal, Vector3::Back());
+}
+
+TEST(MeshNormals, DuplicatedVerticesKeepTheNormalsOfTheirOwnFaces)
+{
+    // Two faces of a cube corner sharing an edge by position only: vertices 0-2 on the floor (y = 0, facing
+    // up), 3-5 on the wall (x = 0, facing -x), with 0/3 and 1/4 at the same positions.
+    Mesh mesh;
+    mesh.SetVertices({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 0, 0}, {0, 0, 1}, {0, 1, 0}});
+    mesh.SetTriangles({0, 1, 2, 3, 4, 5});
+    mesh.RecalculateNormals();
+    for (int i = 0; i < 3; ++i)
+        ExpectNear(mesh.Normals()[static_cast<size_t>(i)], Vector3::Up());
+    for (int i = 3; i < 6; ++i)
+        ExpectNear(mesh.Normals()[static_cast<size_t>(i)], Vector3::Left());
+}
+
+TEST(MeshNormals, SharedVerticesAverageTheirFacesAndUnusedOnesGetZero)
+{
+    Mesh mesh;
+    mesh.SetVertices({{0, 0, 0}, {0, 0, 1}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}});
+    mesh.SetTriangles({0, 1, 2, 0, 1, 3});
+    mesh.RecalculateNormals();
+    const float s = 1.0f / std::sqrt(2.0f);
+    ExpectNear(mesh.Normals()[0], {-s, s, 0.0f});
+    ExpectNear(mesh.Normals()[2], Vector3::Up());
+    ExpectNear(mesh.Normals()[3], Vector3::Left());
+    ExpectNear(mesh.Normals()[4], Vector3::Zero());
+}
+
+TEST(MeshNormals, ACubeRecalculatedHasOneNormalPerFace)
+{
+    auto box = Primitives::Box();
+    box->RecalculateNormals();
+    ASSERT_EQ(box->VertexCount(), 24);
+    std::map<std::tuple<float, float, float>, int> perNormal;
+    for (const Vector3& normal : box->Normals())
+    {
+        EXPECT_NEAR(std::fabs(normal.x) + std::fabs(normal.y) + std::fabs(normal.z), 1.0f, 1e-5f);
+        ++perNormal[{normal.x, normal.y, normal.z}];
+    }
+    EXPECT_EQ(perNormal.size(), 6u);
+    for (const auto& [normal, count] : perNormal)
+        EXPECT_EQ(count, 4);
+}
+
+TEST(MeshSubMeshes, HoldSeparateIndexListsIn32Bits)
+{
+    Mesh mesh;
+    std::vector<Vector3> vertices(70000, Vector3::Zero());
+    vertices[69999] = {1, 2, 3};
+    mesh.SetVertices(vertices);
+    mesh.SetSubMeshCount(2);
+    mesh.SetTriangles({0, 1, 69999}, 0);
+    mesh.SetTriangles({3, 4, 5, 6, 7, 8}, 1);
+    EXPECT_EQ(mesh.Triangles(0).back(), 69999u);
+    EXPECT_EQ(mesh.Triangles(1).size(), 6u);
+    EXPECT_EQ(mesh.IndexCount(), 9u);
+    EXPECT_EQ(mesh.AllTriangles().size(), 9u);
+    EXPECT_TRUE(mesh.Triangles(2).empty());
+}
+
+TEST(MeshSubMeshes, BadTrianglesAreLoggedAndLeaveTheMeshAlone)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint32_t> indices;
+        int subMesh;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"not whole triangles", {0, 1}, 0, "whole number of triangles"},
+        {"index past the vertices", {0, 1, 3}, 0, "past the 3 vertices"},
+        {"missing sub-mesh", {0, 1, 2}, 1, "sub-mesh 1 does not exist"},
+        {"negative sub-mesh", {0, 1, 2}, -1, "sub-mesh -1 does not exist"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Mesh mesh("Groove");
+        mesh.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}});
+        mesh.SetTriangles({2, 1, 0});
+        const uint64_t version = mesh.Version();
+        LogCapture capture;
+        mesh.SetTriangles(c.indices, c.subMesh);
+        EXPECT_EQ(capture.Count(LogLevel::Error, c.message), 1);
+        EXPECT_EQ(capture.Count(LogLevel::Error, "Groove"), 1);
+        EXPECT_EQ(mesh.Triangles(0), (std::vector<uint32_t>{2, 1, 0}));
+        EXPECT_EQ(mesh.Version(), version);
+    }
+}
+
+TEST(MeshBounds, FollowTheVertices)
+{
+    Mesh mesh;
+    EXPECT_EQ(mesh.GetBounds(), Bounds{});
+    mesh.SetVertices({{-1, 0, 2}, {3, 4, 2}, {1, -2, 6}});
+    ExpectNear(mesh.GetBounds().center, {1, 1, 4});
+    ExpectNear(mesh.GetBounds().extents, {2, 3, 2});
+    mesh.SetVertices({{0.5f, 0.5f, 0.5f}});
+    ExpectNear(mesh.GetBounds().center, {0.5f, 0.5f, 0.5f});
+    ExpectNear(mesh.GetBounds().extents, Vector3::Zero());
+}
+
+TEST(MeshLifetime, ChangesBumpTheVersionAndReleaseDropsTheData)
+{
+    Mesh mesh;
+    Mesh other;
+    EXPECT_NE(mesh.Serial(), other.Serial());
+    uint64_t version = mesh.Version();
+    mesh.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}});
+    EXPECT_GT(mesh.Version(), version);
+    version = mesh.Version();
+    mesh.SetTriangles({0, 1, 2});
+    EXPECT_GT(mesh.Version(), version);
+    version = mesh.Version();
+    mesh.RecalculateNormals();
+    EXPECT_GT(mesh.Version(), version);
+
+    mesh.SetSubMeshCount(2);
+    mesh.Release();
+    EXPECT_TRUE(mesh.IsReleased());
+    EXPECT_EQ(mesh.VertexCount(), 0);
+    EXPECT_EQ(mesh.IndexCount(), 0u);
+    EXPECT_EQ(mesh.SubMeshCount(), 1);
+    EXPECT_TRUE(mesh.Normals().empty());
+}
+
+} // namespace
+} // namespace engine

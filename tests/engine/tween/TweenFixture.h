@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/tween/Tweens.h"
+#include "tests/support/RuntimeFixture.h"
+
+namespace engine::testing
+{
+
+// A clean runtime with the tween step installed; frames of 0.02 s by default.
+class TweenFixture : public RuntimeFixture
+{
+protected:
+    void SetUp() override
+    {
+        RuntimeFixture::SetUp();
+        Tweens::ResetForTests();
+        Tweens::Install();
+    }
+    void TearDown() override
+    {
+        Tweens::ResetForTests();
+        RuntimeFixture::TearDown();
+    }
+
+    // A float the tests animate, read and written through the tween's getter and setter.
+    Tween FloatTo(float end, float duration)
+    {
+        return Tweens::To<float>([this] { return m_Value; }, [this](float v) { m_Value = v; }, end, duration);
+    }
+
+    float m_Value = 0.0f;
+};
+
+} // namespace engine::testing
