@@ -7,6 +7,9 @@ set(CHISELRUN_WARNINGS -Wall -Wextra -Wpedantic -Werror)
 add_compile_definitions($<$<CONFIG:Debug>:CHISELRUN_DEBUG_BUILD=1>)
 
 if(CHISELRUN_SANITIZE)
+  # GCC 12's flow analysis under the sanitizers reports std::optional members as maybe-uninitialized where
+  # they are not; the optimised build keeps the warning.
+  list(APPEND CHISELRUN_WARNINGS -Wno-maybe-uninitialized)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
