@@ -24,6 +24,7 @@
 #include "engine/render/Window.h"
 #include "engine/services/Services.h"
 #include "engine/tween/Tweens.h"
+#include "engine/video/FfmpegVideoDecoder.h"
 #include "sdk/Corvex.h"
 
 #include <chrono>
@@ -146,6 +147,7 @@ void Game::ConfigureOutput()
     else
         engine::Audio::Install(std::make_unique<engine::SdlAudioBackend>());
     engine::Tweens::Install();
+    engine::FfmpegVideoDecoder::InstallAsDefault();
 }
 
 void Game::PlayFrames()

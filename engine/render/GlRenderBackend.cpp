@@ -101,6 +101,42 @@ void main()
 }
 )";
 
+// The post-processing pass: one triangle that covers the screen, its corners made from gl_VertexID.
+constexpr const char* kPostVertexShader = R"(
+out vec2 vUV;
+void main()
+{
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUV = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Grade: saturation and contrast around mid grey, then a warm tint. Vignette: full brightness within 0.35 of
+// the centre (in UV units), down to 1 - kVignetteStrength from 0.75 on (the corners are at 0.71).
+constexpr const char* kPostFragmentShader = R"(
+in vec2 vUV;
+uniform sampler2D uScene;
+out vec4 outColor;
+const float kSaturation = 1.15;
+const float kContrast = 1.1;
+const vec3 kTint = vec3(1.04, 1.0, 0.94);
+const float kVignetteInner = 0.35;
+const float kVignetteOuter = 0.75;
+const float kVignetteStrength = 0.45;
+void main()
+{
+    vec3 color = texture(uScene, vUV).rgb;
+    float luma = dot(color, vec3(0.299, 0.587, 0.114));
+    color = mix(vec3(luma), color, kSaturation);
+    color = (color - 0.5) * kContrast + 0.5;
+    color *= kTint;
+    float inside = smoothstep(kVignetteOuter, kVignetteInner, length(vUV - 0.5));
+    color *= mix(1.0 - kVignetteStrength, 1.0, inside);
+    outColor = vec4(clamp(color, 0.0, 1.0), 1.0);
+}
+)";
+
 struct Vertex
 {
     float position[3];
@@ -114,7 +150,7 @@ std::string Header()
     return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
 }
 
-unsigned CompileShader(GLenum kind, const char* source)
+unsigned CompileShader(const char* programName, GLenum kind, const char* source)
 {
     const std::string text = Header() + source;
     const char* sources[] = {text.c_str()};
@@ -127,16 +163,16 @@ unsigned CompileShader(GLenum kind, const char* source)
     {
         char log[2048] = {};
         glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        Log::Error("GL renderer: the {} shader does not compile: {}",
+        Log::Error("GL renderer: the {} {} shader does not compile: {}", programName,
                    kind == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
     }
     return shader;
 }
 
-unsigned LinkProgram()
+unsigned LinkProgram(const char* name, const char* vertexSource, const char* fragmentSource)
 {
-    const GLuint vertex = CompileShader(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+    const GLuint vertex = CompileShader(name, GL_VERTEX_SHADER, vertexSource);
+    const GLuint fragment = CompileShader(name, GL_FRAGMENT_SHADER, fragmentSource);
     const GLuint program = glCreateProgram();
     glAttachShader(program, vertex);
     glAttachShader(program, fragment);
@@ -149,7 +185,7 @@ unsigned LinkProgram()
     {
         char log[2048] = {};
         glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-        Log::Error("GL renderer: the shader program does not link: {}", log);
+        Log::Error("GL renderer: the {} shader program does not link: {}", name, log);
     }
     return program;
 }
@@ -232,9 +268,13 @@ struct GlRenderBackend::Uniforms
 };
 
 GlRenderBackend::GlRenderBackend(int width, int height, unsigned framebuffer)
-    : m_Width(width), m_Height(height), m_Framebuffer(framebuffer), m_Program(LinkProgram()),
-      m_Uniforms(std::make_unique<Uniforms>(m_Program))
+    : m_Width(width), m_Height(height), m_Framebuffer(framebuffer),
+      m_Program(LinkProgram("scene", kVertexShader, kFragmentShader)),
+      m_Uniforms(std::make_unique<Uniforms>(m_Program)),
+      m_PostProgram(LinkProgram("post-processing", kPostVertexShader, kPostFragmentShader)),
+      m_PostSceneUniform(glGetUniformLocation(m_PostProgram, "uScene"))
 {
+    glGenVertexArrays(1, &m_PostVertexArray);
     const uint8_t white[4] = {255, 255, 255, 255};
     glGenTextures(1, &m_WhiteTexture);
     glBindTexture(GL_TEXTURE_2D, m_WhiteTexture);
@@ -254,6 +294,9 @@ GlRenderBackend::~GlRenderBackend()
     for (auto& [serial, gpu] : m_Textures)
         glDeleteTextures(1, &gpu.texture);
     glDeleteTextures(1, &m_WhiteTexture);
+    ReleaseSceneTarget();
+    glDeleteVertexArrays(1, &m_PostVertexArray);
+    glDeleteProgram(m_PostProgram);
     glDeleteProgram(m_Program);
 }
 
@@ -483,12 +526,66 @@ void GlRenderBackend::EvictUnused()
     }
 }
 
-void GlRenderBackend::Render(const FrameData& frame)
+unsigned GlRenderBackend::PrepareSceneTarget()
 {
-    ++m_Frame;
-    m_Uploads = 0;
-    m_DrawCalls = 0;
-    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    if (!PostProcessing())
+    {
+        ReleaseSceneTarget();
+        return m_Framebuffer;
+    }
+    if (m_SceneTarget.width == m_Width && m_SceneTarget.height == m_Height)
+    {
+        if (m_SceneTarget.failed)
+            return m_Framebuffer;
+        if (m_SceneTarget.framebuffer != 0)
+            return m_SceneTarget.framebuffer;
+    }
+    ReleaseSceneTarget();
+    SceneTarget& target = m_SceneTarget;
+    target.width = m_Width;
+    target.height = m_Height;
+    glGenTextures(1, &target.colorTexture);
+    glBindTexture(GL_TEXTURE_2D, target.colorTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, m_Width, m_Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // One texel per pixel: nearest sampling copies the scene without blurring it.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &target.depthBuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, target.depthBuffer);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, m_Width, m_Height);
+    glGenFramebuffers(1, &target.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, target.colorTexture, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                              target.depthBuffer);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+    {
+        Log::Error(
+            "GL renderer: the post-processing target of {}x{} pixels is incomplete; drawing without it",
+            m_Width, m_Height);
+        ReleaseSceneTarget();
+        m_SceneTarget = {.width = m_Width, .height = m_Height, .failed = true};
+        return m_Framebuffer;
+    }
+    return target.framebuffer;
+}
+
+void GlRenderBackend::ReleaseSceneTarget()
+{
+    if (m_SceneTarget.framebuffer != 0)
+    {
+        glDeleteFramebuffers(1, &m_SceneTarget.framebuffer);
+        glDeleteTextures(1, &m_SceneTarget.colorTexture);
+        glDeleteRenderbuffers(1, &m_SceneTarget.depthBuffer);
+    }
+    m_SceneTarget = {};
+}
+
+void GlRenderBackend::DrawScene(const FrameData& frame, unsigned target)
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, m_Width, m_Height);
     glDepthMask(GL_TRUE);
     glClearColor(frame.camera.background.r, frame.camera.background.g, frame.camera.background.b, 1.0f);
@@ -507,6 +604,34 @@ void GlRenderBackend::Render(const FrameData& frame)
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+}
+
+void GlRenderBackend::ApplyPostProcessing()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    glViewport(0, 0, m_Width, m_Height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(m_PostProgram);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m_SceneTarget.colorTexture);
+    glUniform1i(m_PostSceneUniform, 0);
+    glBindVertexArray(m_PostVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++m_DrawCalls;
+    glBindVertexArray(0);
+}
+
+void GlRenderBackend::Render(const FrameData& frame)
+{
+    ++m_Frame;
+    m_Uploads = 0;
+    m_DrawCalls = 0;
+    const unsigned target = PrepareSceneTarget();
+    DrawScene(frame, target);
+    if (target != m_Framebuffer)
+        ApplyPostProcessing();
     if (m_Frame % 60 == 0)
         EvictUnused();
 }

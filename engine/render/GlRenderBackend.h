@@ -16,6 +16,11 @@ class Texture;
 // default framebuffer, or an offscreen one. Needs a current GL context for its whole life (create and
 // destroy it with the context current). Meshes and textures are uploaded once and again only when their
 // version changes; copies not drawn for a while are freed.
+//
+// With post-processing on, the scene is drawn into a colour texture of the viewport's size (made on the first
+// such frame, remade when the size changes, freed with the back end) and then copied to the bound framebuffer
+// by a full-screen pass that grades the colours (a little more saturation and contrast, a warm tint) and
+// darkens the corners (a vignette). Clear ignores the switch.
 class GlRenderBackend : public RenderBackend
 {
 public:
@@ -67,6 +72,17 @@ private:
         float depth = 0.0f;
     };
     struct Uniforms;
+    // The colour texture and depth buffer the scene goes to before the post-processing pass.
+    struct SceneTarget
+    {
+        unsigned framebuffer = 0;
+        unsigned colorTexture = 0;
+        unsigned depthBuffer = 0;
+        int width = 0;
+        int height = 0;
+        // The target could not be made at this size: frames are drawn plain, without retrying each frame.
+        bool failed = false;
+    };
 
     const GpuMesh& PrepareMesh(const Mesh& mesh);
     unsigned PrepareTexture(const Texture* texture);
@@ -74,6 +90,12 @@ private:
     void Submit(const DrawItem& item, const FrameData& frame);
     void SortDraws(const FrameData& frame);
     void EvictUnused();
+    // Where the scene is drawn this frame: the bound framebuffer, or the scene target with post-processing
+    // on.
+    unsigned PrepareSceneTarget();
+    void ReleaseSceneTarget();
+    void DrawScene(const FrameData& frame, unsigned target);
+    void ApplyPostProcessing();
 
     int m_Width = 0;
     int m_Height = 0;
@@ -81,6 +103,11 @@ private:
     unsigned m_Program = 0;
     unsigned m_WhiteTexture = 0;
     std::unique_ptr<Uniforms> m_Uniforms;
+    unsigned m_PostProgram = 0;
+    int m_PostSceneUniform = -1;
+    // Holds no buffers: the full-screen triangle's corners come from the vertex index.
+    unsigned m_PostVertexArray = 0;
+    SceneTarget m_SceneTarget;
     std::unordered_map<uint64_t, GpuMesh> m_Meshes;
     std::unordered_map<uint64_t, GpuTexture> m_Textures;
     std::vector<SortedDraw> m_Sorted;

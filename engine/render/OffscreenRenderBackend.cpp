@@ -159,6 +159,7 @@ OffscreenRenderBackend::OffscreenRenderBackend(const OffscreenDef& def, std::uni
     : m_Def(def), m_Context(std::move(context)),
       m_Gl(std::make_unique<GlRenderBackend>(def.width, def.height, m_Context->framebuffer))
 {
+    m_Gl->SetPostProcessing(PostProcessing());
 }
 
 OffscreenRenderBackend::~OffscreenRenderBackend()
@@ -176,6 +177,12 @@ void OffscreenRenderBackend::Render(const FrameData& frame)
 void OffscreenRenderBackend::Clear(const Color& color)
 {
     m_Gl->Clear(color);
+}
+
+void OffscreenRenderBackend::SetPostProcessing(bool enabled)
+{
+    RenderBackend::SetPostProcessing(enabled);
+    m_Gl->SetPostProcessing(enabled);
 }
 
 std::optional<Image> OffscreenRenderBackend::ReadPixels()

@@ -29,6 +29,8 @@ public:
 
     void Render(const FrameData& frame) override;
     void Clear(const Color& color) override;
+    // Switches the GL back end's post-processing pass too.
+    void SetPostProcessing(bool enabled) override;
     // The last frame, bottom row first.
     std::optional<Image> ReadPixels() override;
     // Writes the last frame as a PNG; false, logged, when the file cannot be written.

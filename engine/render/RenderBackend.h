@@ -2,6 +2,7 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/RenderSettings.h"
 
 #include <optional>
 
@@ -21,9 +22,19 @@ public:
     virtual void Clear(const Color& color) { static_cast<void>(color); }
     // The last frame's pixels, when this back end can read them back (the offscreen one can).
     virtual std::optional<Image> ReadPixels() { return std::nullopt; }
+
+    // Whether frames go through the post-processing pass (RenderSettings::SetPostProcessing switches the
+    // installed back end). Takes effect from the next Render. Back ends that have no such pass only record
+    // it.
+    virtual void SetPostProcessing(bool enabled) { m_PostProcessing = enabled; }
+    bool PostProcessing() const { return m_PostProcessing; }
+
+private:
+    bool m_PostProcessing = RenderSettings::GetPostProcessing();
 };
 
-// Draws nothing; counts what it was given, so headless tests can check that the frame was built.
+// Draws nothing; counts what it was given, so headless tests can check that the frame was built. Records the
+// post-processing switch (PostProcessing()) without drawing anything for it.
 class NullRenderBackend final : public RenderBackend
 {
 public:

@@ -1,5 +1,7 @@
 #include "engine/render/RenderSettings.h"
 
+#include "engine/render/Renderer.h"
+
 namespace engine
 {
 
@@ -13,6 +15,7 @@ struct Settings
     float fogStart = 0.0f;
     float fogEnd = 300.0f;
     Color ambient = Color(0.2f, 0.2f, 0.2f, 1.0f);
+    bool postProcessing = false;
 };
 
 Settings& S()
@@ -64,9 +67,21 @@ void RenderSettings::SetAmbientLight(const Color& color)
     S().ambient = color;
 }
 
+bool RenderSettings::GetPostProcessing()
+{
+    return S().postProcessing;
+}
+void RenderSettings::SetPostProcessing(bool enabled)
+{
+    S().postProcessing = enabled;
+    if (RenderBackend* backend = Renderer::Backend())
+        backend->SetPostProcessing(enabled);
+}
+
 void RenderSettings::ResetForTests()
 {
     S() = Settings{};
+    SetPostProcessing(S().postProcessing);
 }
 
 } // namespace engine
