@@ -1,5 +1,6 @@
 // Frames of a busy scene drawn offscreen at 540 x 960: 500 mesh renderers over shared and per-renderer
-// materials, a few of them with a mesh rebuilt every frame, fog and lights. Built when the benchmark links
+// materials, a few of them with a mesh rebuilt every frame, 20 line renderers, 5 particle systems of 200
+// particles, fog and lights. Built when the benchmark links
 // engine_render (CHISELRUN_RENDER_BENCH).
 #if defined(CHISELRUN_RENDER_BENCH)
 
@@ -7,9 +8,11 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/OffscreenRenderBackend.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
@@ -26,6 +29,9 @@ namespace
 
 constexpr int kRenderers = 500;
 constexpr int kDynamicMeshes = 10;
+constexpr int kLines = 20;
+constexpr int kParticleSystems = 5;
+constexpr int kParticlesEach = 200;
 
 struct BusyScene
 {
@@ -75,6 +81,27 @@ BusyScene BuildBusyScene()
         }
         if (i % 7 == 0)
             renderer->GetMaterial()->SetColor(Color(0.8f, 0.6f, 0.3f));
+    }
+    for (int i = 0; i < kLines; ++i)
+    {
+        auto* line = GameObject::Create("Line").AddComponent<LineRenderer>();
+        std::vector<Vector3> points;
+        for (int p = 0; p < 16; ++p)
+            points.push_back({static_cast<float>(p) - 8.0f, 1.0f + 0.1f * static_cast<float>(i),
+                              static_cast<float>(i) * 4.0f + std::sin(static_cast<float>(p))});
+        line->SetPositions(std::move(points));
+        line->SetSharedMaterial(shared[1]);
+    }
+    for (int i = 0; i < kParticleSystems; ++i)
+    {
+        GameObject& emitter = GameObject::Create("Particles");
+        emitter.GetTransform().SetPosition({static_cast<float>(i) * 3.0f - 6.0f, 2.0f, 10.0f});
+        auto* particles = emitter.AddComponent<ParticleSystem>();
+        particles->Main().maxParticles = kParticlesEach;
+        particles->Main().startLifetime = ParticleRange(100.0f);
+        particles->SetEmissionRate(0);
+        particles->SetSharedMaterial(Material::Create("Particles", "Spark"));
+        particles->Emit(kParticlesEach);
     }
     return scene;
 }
