@@ -9,10 +9,28 @@ namespace engine
 
 ENGINE_REGISTER_TYPE(GameObject, "engine.GameObject") {}
 
+namespace
+{
+const TypeInfo& CheckedTransformType(const TypeInfo& type, const std::string& name)
+{
+    if (type.IsAssignableTo(Transform::StaticType()) && !type.IsAbstract())
+        return type;
+    Log::Error("GameObject::Create: {} is not a concrete transform class (for \"{}\"); using Transform",
+               type.FullName(), name);
+    return Transform::StaticType();
+}
+} // namespace
+
 GameObject& GameObject::Create(std::string name, Transform* parent)
 {
+    return Create(std::move(name), parent, Transform::StaticType());
+}
+
+GameObject& GameObject::Create(std::string name, Transform* parent, const TypeInfo& transformType)
+{
+    const TypeInfo& type = CheckedTransformType(transformType, name);
     Scene& scene = parent ? *parent->GetGameObject().GetScene() : Runtime::ActiveScene();
-    GameObject& object = Runtime::NewObject(std::move(name), scene);
+    GameObject& object = Runtime::NewObject(std::move(name), scene, type);
     if (parent)
     {
         object.m_Transform->m_Parent = parent;
@@ -28,8 +46,14 @@ GameObject& GameObject::Create(std::string name, Transform* parent)
 
 GameObject& GameObject::CreateTemplate(std::string name)
 {
+    return CreateTemplate(std::move(name), Transform::StaticType());
+}
+
+GameObject& GameObject::CreateTemplate(std::string name, const TypeInfo& transformType)
+{
+    const TypeInfo& type = CheckedTransformType(transformType, name);
     Scene& scene = Runtime::TemplateScene();
-    GameObject& object = Runtime::NewObject(std::move(name), scene);
+    GameObject& object = Runtime::NewObject(std::move(name), scene, type);
     scene.m_Roots.push_back(&object);
     return object;
 }

@@ -23,8 +23,12 @@ class GameObject : public Object
 public:
     // A new active object, a root of the active scene, or a child of `parent` (local pose at the origin).
     static GameObject& Create(std::string name = "GameObject", Transform* parent = nullptr);
+    // The same, with a transform of a registered concrete Transform subclass (a UI rectangle, say) in place
+    // of the plain one. Any other type logs an error and gives a plain Transform.
+    static GameObject& Create(std::string name, Transform* parent, const TypeInfo& transformType);
     // A new object outside every scene: a template, which never runs callbacks and is only cloned.
     static GameObject& CreateTemplate(std::string name = "GameObject");
+    static GameObject& CreateTemplate(std::string name, const TypeInfo& transformType);
 
     const std::string& GetName() const { return m_Name; }
     void SetName(std::string name) { m_Name = std::move(name); }

@@ -296,7 +296,7 @@ void Runtime::RunHooks(FramePhase phase)
 
 // ---- Objects and activation ----
 
-GameObject& Runtime::NewObject(std::string name, Scene& scene)
+GameObject& Runtime::NewObject(std::string name, Scene& scene, const TypeInfo& transformType)
 {
     State& s = S();
     auto object = std::make_unique<GameObject>();
@@ -306,7 +306,9 @@ GameObject& Runtime::NewObject(std::string name, Scene& scene)
     created.m_Scene = &scene;
     created.m_OwnerIndex = s.objects.size();
     s.objects.push_back(std::move(object));
-    auto transform = std::make_unique<Transform>();
+    std::unique_ptr<Transform> transform = transformType.Create<Transform>();
+    ENGINE_ASSERT(transform && &transform->GetType() == &transformType,
+                  transformType.FullName() + " is not a concrete transform class declaring its own type");
     created.m_Transform = transform.get();
     transform->m_GameObject = &created;
     created.m_Components.push_back(std::move(transform));
@@ -650,7 +652,7 @@ void CopySubtree(const GameObject& source, GameObject& copy, CloneContext& ctx,
     for (Transform* child : from.Children())
     {
         const GameObject& childSource = child->GetGameObject();
-        GameObject& childCopy = GameObject::Create(childSource.GetName(), &to);
+        GameObject& childCopy = GameObject::Create(childSource.GetName(), &to, child->GetType());
         if (!childSource.ActiveSelf())
             childCopy.SetActive(false);
         CopySubtree(childSource, childCopy, ctx, pairs);
@@ -665,7 +667,8 @@ GameObject& Runtime::Instantiate(const GameObject& original, Transform* parent, 
     CloneContext ctx;
     std::vector<std::pair<const Component*, Component*>> pairs;
     pairs.reserve(64);
-    GameObject& copy = GameObject::CreateTemplate(original.GetName() + "(Clone)");
+    GameObject& copy =
+        GameObject::CreateTemplate(original.GetName() + "(Clone)", original.GetTransform().GetType());
     if (!original.ActiveSelf())
         copy.SetActive(false);
     CopySubtree(original, copy, ctx, pairs);

@@ -144,7 +144,8 @@ private:
     friend class SceneManager;
 
     static Component* MatchingComponent(const Component& original, const GameObject& copy);
-    static GameObject& NewObject(std::string name, Scene& scene);
+    // `transformType` is a concrete class assignable to Transform (GameObject::Create checks it).
+    static GameObject& NewObject(std::string name, Scene& scene, const TypeInfo& transformType);
     static void AttachComponent(GameObject& object, std::unique_ptr<Component> component);
     static void RefreshActiveState(GameObject& root);
     static bool FlipActiveState(GameObject& root, std::vector<Handle<GameObject>>& changed);

@@ -229,13 +229,14 @@ private:
     GameObject* BuildPlainObject(const nlohmann::json& value, Transform* parent, const std::string& path,
                                  std::string_view defaultName)
     {
-        CheckKeys(
-            value, path,
-            {"id", "name", "active", "layer", "position", "rotation", "scale", "components", "children"});
+        CheckKeys(value, path,
+                  {"id", "name", "active", "layer", "transform", "position", "rotation", "scale",
+                   "components", "children"});
         std::string name(defaultName);
         ReadKey(value, "name", path, name);
-        GameObject& object = GameObject::CreateTemplate(name);
+        GameObject& object = GameObject::CreateTemplate(name, TransformTypeAt(value, path));
         Place(object, parent);
+        DeferTransformFields(object, value, path);
         RegisterId(value, path, object.GetId());
         ApplyObjectKeys(object, value, path);
         ForEachElement(value, "components", path,
@@ -393,6 +394,52 @@ private:
     }
 
     // The class named by the required "type" key of `value`; nullptr (logged) when missing or unknown.
+    // The optional "transform" key: a transform class name ("RectTransform"), or {"type": ..., "fields":
+    // {...}}. Missing gives Transform; a bad class is reported and gives Transform.
+    const TypeInfo& TransformTypeAt(const nlohmann::json& value, const std::string& path)
+    {
+        auto it = value.find("transform");
+        if (it == value.end())
+            return Transform::StaticType();
+        const std::string at = path + "/transform";
+        const TypeInfo* type = nullptr;
+        if (it->is_string())
+        {
+            std::string error;
+            type = fields::FindClass(it->get<std::string>(), error);
+            if (!type)
+                Error(at, error);
+        }
+        else if (it->is_object())
+        {
+            CheckKeys(*it, at, {"type", "fields"});
+            type = FindClassAt(*it, at);
+        }
+        else
+        {
+            Error(at, "expected a transform class name or {\"type\": ..., \"fields\": {...}}, got " +
+                          fields::Describe(*it));
+        }
+        if (!type)
+            return Transform::StaticType();
+        if (!type->IsAssignableTo(Transform::StaticType()) || type->IsAbstract())
+        {
+            Error(at, type->FullName() + " is not a concrete transform class");
+            return Transform::StaticType();
+        }
+        return *type;
+    }
+
+    void DeferTransformFields(GameObject& object, const nlohmann::json& value, const std::string& path)
+    {
+        auto it = value.find("transform");
+        if (it == value.end() || !it->is_object())
+            return;
+        if (auto fields = it->find("fields"); fields != it->end())
+            m_Fields.push_back(
+                {Handle<Component>(&object.GetTransform()), &*fields, path + "/transform/fields"});
+    }
+
     const TypeInfo* FindClassAt(const nlohmann::json& value, const std::string& path)
     {
         auto it = value.find("type");

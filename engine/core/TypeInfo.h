@@ -43,6 +43,15 @@ template <typename Plain> Plain ConvertMethodArgument(const MethodArgument& argu
     return Plain{};
 }
 
+// An annotation on a registered field for editor tools (a label, a header, a read-only mark). The runtime
+// keeps it and never reads it.
+class FieldAttribute
+{
+public:
+    virtual ~FieldAttribute() = default;
+};
+using FieldAttributes = std::vector<std::shared_ptr<const FieldAttribute>>;
+
 // One field that data may set and that a clone copies. The pointers given to these functions point to the
 // declaring class (TypeInfo::UpcastTo gives them).
 struct FieldInfo
@@ -53,6 +62,16 @@ struct FieldInfo
     std::function<bool(void* object, const nlohmann::json& value, FieldReadContext& ctx)> read;
     // Copies the field from `source` to `target`, remapping handles that point inside the cloned tree.
     std::function<void(void* target, const void* source, CloneContext& ctx)> copy;
+    // Annotations for editor tools, in the order given; usually none.
+    FieldAttributes attributes;
+    // The first annotation of class A (derived classes included); nullptr when none.
+    template <typename A> const A* FindAttribute() const
+    {
+        for (const auto& attribute : attributes)
+            if (const auto* found = dynamic_cast<const A*>(attribute.get()))
+                return found;
+        return nullptr;
+    }
 };
 
 // A method that can be called by name: delayed and repeated calls, and events bound in data.
@@ -198,12 +217,13 @@ public:
         return info;
     }
 
-    // A field that data may set and that clones copy.
-    template <typename M> TypeBuilder& Field(std::string name, M T::*member)
+    // A field that data may set and that clones copy, with optional annotations for editor tools.
+    template <typename M> TypeBuilder& Field(std::string name, M T::*member, FieldAttributes attributes = {})
     {
         FieldInfo field;
         field.name = std::move(name);
         field.typeName = FieldCodec<M>::TypeName();
+        field.attributes = std::move(attributes);
         field.read = [member](void* object, const nlohmann::json& value, FieldReadContext& ctx)
         { return FieldCodec<M>::Read(value, static_cast<T*>(object)->*member, ctx); };
         field.copy = [member](void* target, const void* source, CloneContext& ctx) {

@@ -1,0 +1,142 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/Assert.h"
+#include "engine/core/FieldCodecs.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace engine
+{
+
+ENGINE_REGISTER_TYPE(Canvas, "engine.Canvas")
+{
+    Canvas::DescribeFields(type);
+}
+
+void Canvas::DescribeFields(TypeBuilder<Canvas>& type)
+{
+    type.Field("sortingOrder", &Canvas::m_SortingOrder);
+}
+
+namespace
+{
+// Enabled canvases in enabling order; the handles read empty for ones that went.
+std::vector<Handle<Canvas>>& Enabled()
+{
+    static std::vector<Handle<Canvas>> canvases;
+    return canvases;
+}
+
+void LayOut(RectTransform& rect)
+{
+    for (LayoutSelfController* controller : rect.GetGameObject().GetComponents<LayoutSelfController>())
+        if (controller->IsActiveAndEnabled())
+            controller->FitSelf();
+    rect.RefreshLocalPosition();
+    for (LayoutGroup* group : rect.GetGameObject().GetComponents<LayoutGroup>())
+        if (group->IsActiveAndEnabled())
+            group->ArrangeChildren();
+    for (Transform* child : rect.Children())
+        if (child->GetGameObject().ActiveInHierarchy())
+            if (auto* childRect = GameObject::Cast<RectTransform>(child))
+                LayOut(*childRect);
+}
+} // namespace
+
+void Canvas::OnEnable()
+{
+    Enabled().push_back(Handle<Canvas>(this));
+}
+
+void Canvas::OnDisable()
+{
+    auto& canvases = Enabled();
+    canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
+                                  [this](const Handle<Canvas>& h) { return !h || h.Get() == this; }),
+                   canvases.end());
+}
+
+RectTransform& Canvas::GetRectTransform() const
+{
+    auto* rect = GameObject::Cast<RectTransform>(&GetTransform());
+    ENGINE_ASSERT(rect, "a canvas needs a RectTransform on \"" + GetName() + "\"");
+    return *rect;
+}
+
+bool Canvas::IsRootCanvas() const
+{
+    const Transform* parent = GetTransform().GetParent();
+    return !parent || !GameObject::Cast<RectTransform>(const_cast<Transform*>(parent));
+}
+
+float Canvas::GetScaleFactor() const
+{
+    const CanvasScaler* scaler = GetComponent<CanvasScaler>();
+    if (!scaler)
+        return 1.0f;
+    return scaler->ScaleFactorFor(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+}
+
+Vector2 Canvas::GetSize() const
+{
+    const float scale = GetScaleFactor();
+    return {static_cast<float>(Screen::Width()) / scale, static_cast<float>(Screen::Height()) / scale};
+}
+
+void Canvas::UpdateLayout()
+{
+    LayOut(GetRectTransform());
+}
+
+std::vector<Graphic*> Canvas::GraphicsInDrawOrder() const
+{
+    std::vector<Graphic*> graphics;
+    GetGameObject().VisitHierarchy(false,
+                                   [&](const GameObject& object)
+                                   {
+                                       for (Graphic* graphic : object.GetComponents<Graphic>())
+                                           if (graphic->IsActiveAndEnabled())
+                                               graphics.push_back(graphic);
+                                       return true;
+                                   });
+    return graphics;
+}
+
+const CanvasMesh& Canvas::BuildMesh()
+{
+    UpdateLayout();
+    m_Mesh.Clear();
+    for (const Graphic* graphic : GraphicsInDrawOrder())
+        graphic->Populate(m_Mesh, CanvasGroup::StateOf(graphic->GetGameObject()).alpha);
+    return m_Mesh;
+}
+
+std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder()
+{
+    auto& enabled = Enabled();
+    enabled.erase(std::remove(enabled.begin(), enabled.end(), nullptr), enabled.end());
+    std::vector<Canvas*> roots;
+    for (const Handle<Canvas>& handle : enabled)
+        if (Canvas* canvas = handle.Get(); canvas && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas())
+            roots.push_back(canvas);
+    std::stable_sort(roots.begin(), roots.end(),
+                     [](const Canvas* a, const Canvas* b) { return a->m_SortingOrder < b->m_SortingOrder; });
+    return roots;
+}
+
+std::vector<const CanvasMesh*> Canvas::BuildOverlay()
+{
+    std::vector<const CanvasMesh*> meshes;
+    for (Canvas* canvas : RootCanvasesInDrawOrder())
+        meshes.push_back(&canvas->BuildMesh());
+    return meshes;
+}
+
+} // namespace engine
