@@ -24,6 +24,7 @@
 #include "engine/render/Window.h"
 #include "engine/services/Services.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/video/FfmpegVideoDecoder.h"
 #include "sdk/Corvex.h"
 
