@@ -1,4 +1,4 @@
-#include "foundation/tech/InspectorMarkers.h"
+#include "foundation/tech/FieldMarkers.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "foundation/tech/InspectorMarkers.h"
+#include "foundation/tech/FieldMarkers.h"
 
 #include "engine/core/FieldCodecs.h"
 
@@ -28,7 +28,7 @@ ENGINE_REGISTER_TYPE(MarkedSettings, "tests.markers.MarkedSettings")
 namespace
 {
 
-TEST(InspectorMarkersTest, FieldsCarryTheirMarkersInTheTypeRegistry)
+TEST(FieldMarkersTest, FieldsCarryTheirMarkersInTheTypeRegistry)
 {
     const engine::FieldInfo* speed = MarkedSettings::StaticType().FindField("Speed");
     ASSERT_NE(speed, nullptr);
@@ -42,7 +42,7 @@ TEST(InspectorMarkersTest, FieldsCarryTheirMarkersInTheTypeRegistry)
     EXPECT_TRUE(MarkedSettings::StaticType().FindField("Count")->attributes.empty());
 }
 
-TEST(InspectorMarkersTest, MarkersHoldWhatTheirConstructorsTake)
+TEST(FieldMarkersTest, MarkersHoldWhatTheirConstructorsTake)
 {
     const CustomLabelAndValueAttribute labelAndValue("Label", true);
     EXPECT_EQ(labelAndValue.Name, "Label");
@@ -53,7 +53,7 @@ TEST(InspectorMarkersTest, MarkersHoldWhatTheirConstructorsTake)
     EXPECT_EQ(WarningMessageAttribute("W").message, "W");
 }
 
-TEST(InspectorMarkersTest, TheSpacersAreNotImplemented)
+TEST(FieldMarkersTest, TheSpacersAreNotImplemented)
 {
     EXPECT_THROW(SpacerAttribute(), std::logic_error);
     EXPECT_THROW(MediumSpacerAttribute(), std::logic_error);
