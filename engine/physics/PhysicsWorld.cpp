@@ -282,28 +282,27 @@ void PhysicsWorld::FlushDeferred()
         action();
 }
 
+template <typename T>
+void PhysicsWorld::NowOrAfterDispatch(T& component, bool whenOn, void (PhysicsWorld::*now)(T&))
+{
+    const bool deferred = Defer(
+        [handle = Handle<T>(&component), this, whenOn, now]
+        {
+            if (T* target = handle.Get(); target && target->IsActiveAndEnabled() == whenOn)
+                (this->*now)(*target);
+        });
+    if (!deferred)
+        (this->*now)(component);
+}
+
 void PhysicsWorld::AddCollider(Collider& collider)
 {
-    if (Defer(
-            [handle = Handle<Collider>(&collider), this]
-            {
-                if (Collider* c = handle.Get(); c && c->IsActiveAndEnabled())
-                    AddColliderNow(*c);
-            }))
-        return;
-    AddColliderNow(collider);
+    NowOrAfterDispatch(collider, true, &PhysicsWorld::AddColliderNow);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider)
 {
-    if (Defer(
-            [handle = Handle<Collider>(&collider), this]
-            {
-                if (Collider* c = handle.Get(); c && !c->IsActiveAndEnabled())
-                    RemoveColliderNow(*c);
-            }))
-        return;
-    RemoveColliderNow(collider);
+    NowOrAfterDispatch(collider, false, &PhysicsWorld::RemoveColliderNow);
 }
 
 void PhysicsWorld::RebuildCollider(Collider& collider, bool forgetPairs)
@@ -444,26 +443,11 @@ void PhysicsWorld::Refilter(btCollisionObject& object)
 
 void PhysicsWorld::AddBody(Rigidbody& body)
 {
-    if (Defer(
-            [handle = Handle<Rigidbody>(&body), this]
-            {
-                if (Rigidbody* b = handle.Get(); b && b->IsActiveAndEnabled())
-                    AddBodyNow(*b);
-            }))
-        return;
-    AddBodyNow(body);
+    NowOrAfterDispatch(body, true, &PhysicsWorld::AddBodyNow);
 }
-
 void PhysicsWorld::RemoveBody(Rigidbody& body)
 {
-    if (Defer(
-            [handle = Handle<Rigidbody>(&body), this]
-            {
-                if (Rigidbody* b = handle.Get(); b && !b->IsActiveAndEnabled())
-                    RemoveBodyNow(*b);
-            }))
-        return;
-    RemoveBodyNow(body);
+    NowOrAfterDispatch(body, false, &PhysicsWorld::RemoveBodyNow);
 }
 
 void PhysicsWorld::RefreshBody(Rigidbody& body)
