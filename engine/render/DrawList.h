@@ -4,6 +4,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector3.h"
+#include "engine/render/Overlay.h"
 
 #include <vector>
 
@@ -84,6 +85,9 @@ struct FrameData
     FogData fog;
     std::vector<LightData> lights;
     DrawList draws;
+    // The screen-space overlay drawn over everything (after post-processing), in draw order: one mesh per UI
+    // canvas, filled by the overlay source (Renderer::SetOverlaySource). Empty without one.
+    std::vector<OverlayMesh> overlay;
 };
 
 } // namespace engine

@@ -137,6 +137,35 @@ void main()
 }
 )";
 
+// The overlay: screen pixels to clip space (uScreen = the viewport's width and height in pixels, y up).
+constexpr const char* kOverlayVertexShader = R"(
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUV;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUV;
+out vec4 vColor;
+void main()
+{
+    vUV = aUV;
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kOverlayFragmentShader = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main()
+{
+    outColor = vColor * texture(uTexture, vUV);
+}
+)";
+
+static_assert(sizeof(OverlayVertex) == 8 * sizeof(float), "the overlay vertex is uploaded as eight floats");
+
 struct Vertex
 {
     float position[3];
@@ -281,6 +310,7 @@ GlRenderBackend::GlRenderBackend(int width, int height, unsigned framebuffer)
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    CreateOverlayObjects();
 }
 
 GlRenderBackend::~GlRenderBackend()
@@ -295,6 +325,7 @@ GlRenderBackend::~GlRenderBackend()
         glDeleteTextures(1, &gpu.texture);
     glDeleteTextures(1, &m_WhiteTexture);
     ReleaseSceneTarget();
+    ReleaseOverlayObjects();
     glDeleteVertexArrays(1, &m_PostVertexArray);
     glDeleteProgram(m_PostProgram);
     glDeleteProgram(m_Program);
@@ -623,6 +654,90 @@ void GlRenderBackend::ApplyPostProcessing()
     glBindVertexArray(0);
 }
 
+void GlRenderBackend::CreateOverlayObjects()
+{
+    m_OverlayProgram = LinkProgram("overlay", kOverlayVertexShader, kOverlayFragmentShader);
+    m_OverlayScreenUniform = glGetUniformLocation(m_OverlayProgram, "uScreen");
+    m_OverlayTextureUniform = glGetUniformLocation(m_OverlayProgram, "uTexture");
+    glGenVertexArrays(1, &m_OverlayVertexArray);
+    glGenBuffers(1, &m_OverlayVertexBuffer);
+    glGenBuffers(1, &m_OverlayIndexBuffer);
+    glBindVertexArray(m_OverlayVertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, m_OverlayVertexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_OverlayIndexBuffer);
+    const auto stride = static_cast<GLsizei>(sizeof(OverlayVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, color)));
+    glBindVertexArray(0);
+    glGenSamplers(1, &m_OverlaySampler);
+    glSamplerParameteri(m_OverlaySampler, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(m_OverlaySampler, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(m_OverlaySampler, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(m_OverlaySampler, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void GlRenderBackend::ReleaseOverlayObjects()
+{
+    glDeleteSamplers(1, &m_OverlaySampler);
+    glDeleteBuffers(1, &m_OverlayIndexBuffer);
+    glDeleteBuffers(1, &m_OverlayVertexBuffer);
+    glDeleteVertexArrays(1, &m_OverlayVertexArray);
+    glDeleteProgram(m_OverlayProgram);
+}
+
+void GlRenderBackend::DrawOverlay(const std::vector<OverlayMesh>& overlay)
+{
+    if (overlay.empty())
+        return;
+    glBindFramebuffer(GL_FRAMEBUFFER, m_Framebuffer);
+    glViewport(0, 0, m_Width, m_Height);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    // Straight alpha over the frame; the target's alpha gathers coverage the same way.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(m_OverlayProgram);
+    glUniform2f(m_OverlayScreenUniform, static_cast<float>(m_Width), static_cast<float>(m_Height));
+    glUniform1i(m_OverlayTextureUniform, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindSampler(0, m_OverlaySampler);
+    glBindVertexArray(m_OverlayVertexArray);
+    for (const OverlayMesh& mesh : overlay)
+        DrawOverlayMesh(mesh);
+    glBindVertexArray(0);
+    glBindSampler(0, 0);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderBackend::DrawOverlayMesh(const OverlayMesh& mesh)
+{
+    if (mesh.Empty())
+        return;
+    glBindBuffer(GL_ARRAY_BUFFER, m_OverlayVertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Vertices().size() * sizeof(OverlayVertex)),
+                 mesh.Vertices().data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)),
+                 mesh.Indices().data(), GL_STREAM_DRAW);
+    for (const OverlayBatch& batch : mesh.Batches())
+    {
+        if (batch.indexCount == 0)
+            continue;
+        glBindTexture(GL_TEXTURE_2D, PrepareTexture(batch.texture));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(static_cast<size_t>(batch.firstIndex) * sizeof(uint32_t)));
+        ++m_DrawCalls;
+    }
+}
+
 void GlRenderBackend::Render(const FrameData& frame)
 {
     ++m_Frame;
@@ -632,6 +747,7 @@ void GlRenderBackend::Render(const FrameData& frame)
     DrawScene(frame, target);
     if (target != m_Framebuffer)
         ApplyPostProcessing();
+    DrawOverlay(frame.overlay);
     if (m_Frame % 60 == 0)
         EvictUnused();
 }

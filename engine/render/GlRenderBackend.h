@@ -21,6 +21,11 @@ class Texture;
 // such frame, remade when the size changes, freed with the back end) and then copied to the bound framebuffer
 // by a full-screen pass that grades the colours (a little more saturation and contrast, a warm tint) and
 // darkens the corners (a vignette). Clear ignores the switch.
+//
+// The frame's overlay meshes (UI canvases) are drawn last, into the bound framebuffer after the
+// post-processing pass: screen pixels through an orthographic projection (y up), straight alpha blending,
+// no depth test or write, no culling, vertex colour times the texture (clamped, bilinear). One draw call per
+// batch; the meshes are streamed each frame.
 class GlRenderBackend : public RenderBackend
 {
 public:
@@ -96,6 +101,10 @@ private:
     void ReleaseSceneTarget();
     void DrawScene(const FrameData& frame, unsigned target);
     void ApplyPostProcessing();
+    void CreateOverlayObjects();
+    void ReleaseOverlayObjects();
+    void DrawOverlay(const std::vector<OverlayMesh>& overlay);
+    void DrawOverlayMesh(const OverlayMesh& mesh);
 
     int m_Width = 0;
     int m_Height = 0;
@@ -108,6 +117,15 @@ private:
     // Holds no buffers: the full-screen triangle's corners come from the vertex index.
     unsigned m_PostVertexArray = 0;
     SceneTarget m_SceneTarget;
+    // The overlay pass: its program, one streamed vertex and index buffer pair, and a sampler that clamps
+    // (texture objects repeat for the scene's materials).
+    unsigned m_OverlayProgram = 0;
+    int m_OverlayScreenUniform = -1;
+    int m_OverlayTextureUniform = -1;
+    unsigned m_OverlayVertexArray = 0;
+    unsigned m_OverlayVertexBuffer = 0;
+    unsigned m_OverlayIndexBuffer = 0;
+    unsigned m_OverlaySampler = 0;
     std::unordered_map<uint64_t, GpuMesh> m_Meshes;
     std::unordered_map<uint64_t, GpuTexture> m_Textures;
     std::vector<SortedDraw> m_Sorted;

@@ -34,7 +34,7 @@ private:
 };
 
 // Draws nothing; counts what it was given, so headless tests can check that the frame was built. Records the
-// post-processing switch (PostProcessing()) without drawing anything for it.
+// post-processing switch (PostProcessing()) without drawing anything for it, and keeps the overlay meshes.
 class NullRenderBackend final : public RenderBackend
 {
 public:
@@ -46,6 +46,9 @@ public:
     size_t LastLightCount() const { return m_LastLightCount; }
     Color LastBackground() const { return m_LastBackground; }
     const FogData& LastFog() const { return m_LastFog; }
+    // A copy of the last frame's overlay meshes (their texture pointers may dangle once the frame is over:
+    // compare them, do not follow them).
+    const std::vector<OverlayMesh>& LastOverlay() const { return m_LastOverlay; }
 
 private:
     int64_t m_FrameCount = 0;
@@ -53,6 +56,7 @@ private:
     size_t m_LastLightCount = 0;
     Color m_LastBackground;
     FogData m_LastFog;
+    std::vector<OverlayMesh> m_LastOverlay;
 };
 
 } // namespace engine

@@ -20,6 +20,7 @@ struct State
     HookToken hook;
     RenderStats stats;
     FrameData frame; // kept to reuse its storage from frame to frame
+    Renderer::OverlaySource overlaySource;
 };
 
 State& S()
@@ -40,6 +41,14 @@ void FillLights(std::vector<LightData>& lights)
         lights.push_back(light->ToData());
 }
 
+void FillOverlay(std::vector<OverlayMesh>& overlay)
+{
+    if (S().overlaySource)
+        S().overlaySource(overlay);
+    else
+        overlay.clear();
+}
+
 } // namespace
 
 void NullRenderBackend::Render(const FrameData& frame)
@@ -49,6 +58,7 @@ void NullRenderBackend::Render(const FrameData& frame)
     m_LastLightCount = frame.lights.size();
     m_LastBackground = frame.camera.background;
     m_LastFog = frame.fog;
+    m_LastOverlay = frame.overlay;
 }
 
 void Renderer::Install(std::shared_ptr<RenderBackend> backend)
@@ -65,6 +75,11 @@ void Renderer::Uninstall()
     Runtime::RemoveHook(s.hook);
     s.hook = {};
     s.backend.reset();
+}
+
+void Renderer::SetOverlaySource(OverlaySource source)
+{
+    S().overlaySource = std::move(source);
 }
 
 RenderBackend* Renderer::Backend()
@@ -91,8 +106,20 @@ bool Renderer::BuildFrame(FrameData& frame)
     const std::vector<RendererComponent*> renderers = RendererComponent::ActiveRenderers();
     for (const RendererComponent* renderer : renderers)
         renderer->CollectDraws(frame.draws);
+    FillOverlay(frame.overlay);
     S().stats.renderers = renderers.size();
     return true;
+}
+
+bool Renderer::BuildOverlayOnlyFrame(FrameData& frame)
+{
+    frame.camera = {};
+    frame.ambient = Color::Black();
+    frame.fog = {};
+    frame.lights.clear();
+    frame.draws.Clear();
+    FillOverlay(frame.overlay);
+    return !frame.overlay.empty();
 }
 
 void Renderer::RenderFrame()
@@ -102,12 +129,19 @@ void Renderer::RenderFrame()
     if (!BuildFrame(s.frame))
     {
         s.stats = {};
-        if (s.backend)
+        if (!s.backend)
+            return;
+        // Without a camera the screen is cleared to black, and the canvases still draw over it.
+        if (BuildOverlayOnlyFrame(s.frame))
+            s.backend->Render(s.frame);
+        else
             s.backend->Clear(Color::Black());
+        s.stats.overlayMeshes = s.frame.overlay.size();
         return;
     }
     s.stats.draws = s.frame.draws.Size();
     s.stats.lights = s.frame.lights.size();
+    s.stats.overlayMeshes = s.frame.overlay.size();
     s.stats.buildSeconds = SecondsSince(start);
     const auto submitStart = std::chrono::steady_clock::now();
     if (s.backend)

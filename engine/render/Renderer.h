@@ -3,7 +3,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/RenderBackend.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace engine
 {
@@ -14,6 +16,7 @@ struct RenderStats
     size_t renderers = 0;
     size_t draws = 0;
     size_t lights = 0;
+    size_t overlayMeshes = 0;
     // CPU seconds spent building the frame and handing it to the back end (real time).
     double buildSeconds = 0.0;
     double submitSeconds = 0.0;
@@ -33,7 +36,17 @@ public:
     // May be null.
     static RenderBackend* Backend();
 
+    // Fills the frame's overlay meshes, in draw order (bottom first), each frame in the Render phase after
+    // the scene is collected. The render module knows nothing of UI: engine/ui installs its canvases here
+    // (Canvas::InstallOverlaySource, done when a canvas is enabled). The vector holds last frame's meshes
+    // on entry; the source resizes and refills it. An empty function removes the source. Survives
+    // Uninstall and runtime resets.
+    using OverlaySource = std::function<void(std::vector<OverlayMesh>&)>;
+    static void SetOverlaySource(OverlaySource source);
+
     // Fills `frame` from the main camera and the scene; false (frame untouched) without a main camera.
+    // The frame of a screen without a camera: nothing but the canvases (false when there are none).
+    static bool BuildOverlayOnlyFrame(FrameData& frame);
     static bool BuildFrame(FrameData& frame);
     // Builds the frame and gives it to the back end (what the Render hook does).
     static void RenderFrame();

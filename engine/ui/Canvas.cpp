@@ -4,6 +4,7 @@
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
@@ -53,6 +54,7 @@ void LayOut(RectTransform& rect)
 void Canvas::OnEnable()
 {
     Enabled().push_back(Handle<Canvas>(this));
+    InstallOverlaySource();
 }
 
 void Canvas::OnDisable()
@@ -137,6 +139,18 @@ std::vector<const CanvasMesh*> Canvas::BuildOverlay()
     for (Canvas* canvas : RootCanvasesInDrawOrder())
         meshes.push_back(&canvas->BuildMesh());
     return meshes;
+}
+
+void Canvas::InstallOverlaySource()
+{
+    Renderer::SetOverlaySource(
+        [](std::vector<OverlayMesh>& overlay)
+        {
+            const std::vector<const CanvasMesh*> meshes = BuildOverlay();
+            overlay.resize(meshes.size());
+            for (size_t i = 0; i < meshes.size(); ++i)
+                overlay[i] = *meshes[i];
+        });
 }
 
 } // namespace engine

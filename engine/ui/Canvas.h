@@ -52,6 +52,10 @@ public:
     // Lays out and builds the mesh of every enabled root canvas; the result is in draw order and valid
     // until the next call or until a canvas goes. This is what a back end's overlay pass draws.
     static std::vector<const CanvasMesh*> BuildOverlay();
+    // Makes BuildOverlay the renderer's overlay source (Renderer::SetOverlaySource): from then on each
+    // rendered frame carries a copy of every root canvas's mesh. Enabling any canvas does this, so an app
+    // only calls it to restore the source after replacing it; calling it again changes nothing.
+    static void InstallOverlaySource();
 
     // Registers the data fields (they are private members); for the type registration only.
     static void DescribeFields(TypeBuilder<Canvas>& type);
