@@ -4,6 +4,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/ui/UiFixture.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +120,29 @@ TEST_F(CanvasRenderTest, TexturedImageCoversExactlyItsRectangle)
         SCOPED_TRACE(::testing::Message() << "pixel " << c.x << ", " << c.y);
         ExpectColor(At(frame, c.x, c.y), c.expected);
     }
+}
+
+TEST_F(CanvasRenderTest, TextDrawsInsideItsRectangleOnly)
+{
+    Canvas& canvas = PlainCanvas();
+    RectTransform& rect = MakeRect("Label", canvas.GetTransform(), Pixels(8, 24, 48, 16));
+    Text& text = *rect.GetGameObject().AddComponent<Text>();
+    text.SetFontSize(14);
+    text.SetColor(Color::White());
+    text.SetText("<s>IIII</s>");
+    const engine::Image frame = Frame();
+    int inside = 0;
+    int outside = 0;
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x)
+        {
+            const Color32 pixel = At(frame, x, y);
+            const bool lit = pixel.r > 128 && pixel.g > 128;
+            const bool inRect = x >= 8 && x < 56 && y >= 24 && y < 40;
+            (inRect ? inside : outside) += lit ? 1 : 0;
+        }
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(outside, 0);
 }
 
 TEST_F(CanvasRenderTest, CanvasesDrawOverBlackWithoutACamera)
