@@ -22,6 +22,8 @@ struct DrawItem
     int subMesh = 0;
     const Material* material = nullptr;
     Matrix4x4 localToWorld;
+    // Transparent draws go in ascending sorting order first, then from far to near (sprites set it).
+    int sortingOrder = 0;
 };
 
 // What every renderer kind adds to for the frame. Mesh renderers add one item per drawn sub-mesh; lines,

@@ -463,12 +463,14 @@ void GlRenderBackend::SortDraws(const FrameData& frame)
         m_Sorted.push_back({&item, item.material->IsTransparent(),
                             Vector3::Dot(position - frame.camera.position, frame.camera.forward)});
     }
-    // Opaque first, grouped by material; then transparent ones from far to near.
+    // Opaque first, grouped by material; then transparent ones by sorting order, then from far to near.
     std::stable_sort(m_Sorted.begin(), m_Sorted.end(),
                      [](const SortedDraw& a, const SortedDraw& b)
                      {
                          if (a.transparent != b.transparent)
                              return !a.transparent;
+                         if (a.transparent && a.item->sortingOrder != b.item->sortingOrder)
+                             return a.item->sortingOrder < b.item->sortingOrder;
                          if (a.transparent)
                              return a.depth > b.depth;
                          return a.item->material->Serial() < b.item->material->Serial();

@@ -235,7 +235,7 @@ void SpriteRenderer::CollectDraws(DrawList& list) const
     if (!mesh)
         return;
     if (const Material* material = DrawnMaterial())
-        list.Add({mesh, 0, material, GetTransform().LocalToWorldMatrix()});
+        list.Add({mesh, 0, material, GetTransform().LocalToWorldMatrix(), m_SortingOrder});
 }
 
 } // namespace engine

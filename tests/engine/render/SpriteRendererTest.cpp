@@ -6,8 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/OffscreenRenderBackend.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/render/Renderer.h"
 #include "tests/support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
@@ -275,6 +278,50 @@ TEST_F(SpriteRendererTest, BadSpriteDataIsRefusedWithThePlace)
         EXPECT_NE(ctx.error.find(bad.fragment), std::string::npos) << ctx.error;
         EXPECT_EQ(renderer.GetSprite(), nullptr);
     }
+}
+
+} // namespace
+} // namespace engine
+
+namespace engine
+{
+namespace
+{
+
+// Two overlapping sprites drawn offscreen: the higher sorting order is on top even when it is the farther
+// one.
+TEST(SpriteSortingTest, HigherSortingOrderDrawsOnTopWhateverTheDistance)
+{
+    Runtime::ResetForTests();
+    std::shared_ptr<OffscreenRenderBackend> backend = OffscreenRenderBackend::Create({32, 32});
+    if (!backend)
+        GTEST_SKIP() << "no offscreen GL context (EGL with Mesa) on this machine";
+    Renderer::Install(backend);
+    GameObject& cameraObject = GameObject::Create("Camera");
+    cameraObject.GetTransform().SetPosition({0, 0, -5});
+    Camera* camera = cameraObject.AddComponent<Camera>();
+    camera->SetAspect(1.0f);
+    camera->SetBackgroundColor(Color::Black());
+    auto square = WorldSprite::Create({.rect = {0, 0, 400, 400}});
+    auto makeSprite = [&](const char* name, float z, const Color& color, int order)
+    {
+        GameObject& object = GameObject::Create(name);
+        object.GetTransform().SetPosition({0, 0, z});
+        SpriteRenderer* sprite = object.AddComponent<SpriteRenderer>();
+        sprite->SetSprite(square);
+        sprite->SetColor(color);
+        sprite->SetSortingOrder(order);
+    };
+    makeSprite("Far", 2.0f, Color::Red(), 1);
+    makeSprite("Near", 0.0f, Color::Blue(), 0);
+    Runtime::Tick(0.02);
+    std::optional<Image> frame = backend->ReadPixels();
+    ASSERT_TRUE(frame.has_value());
+    const Color32 centre = frame->pixels[static_cast<size_t>(16 * frame->width + 16)];
+    EXPECT_GT(centre.r, 200);
+    EXPECT_LT(centre.b, 50);
+    Renderer::Uninstall();
+    Runtime::ResetForTests();
 }
 
 } // namespace
