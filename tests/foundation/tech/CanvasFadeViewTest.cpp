@@ -30,6 +30,7 @@ protected:
         m_Group = object.AddComponent<CanvasGroup>();
         m_View = object.AddComponent<PausePanel>();
         m_View->SetGroup(m_Group);
+        m_View->Init(); // an authored group is in place before the view wakes; here it comes after
         m_View->m_FadeInDuration = 0.1f;
         m_View->m_FadeOutDuration = 0.2f;
         m_Tokens[0] = PausePanel::OnShow.Subscribe([this] { m_Events += "show;"; });
