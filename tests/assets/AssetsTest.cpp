@@ -1,11 +1,13 @@
 #include "engine/core/AssetSource.h"
 #include "engine/core/Log.h"
+#include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TemplateLoader.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
 #include "foundation/tech/TimeManager.h"
+#include "foundation/tech/ToastData.h"
 #include "run/GameStateManager.h"
 #include "sdk/Corvex.h"
 #include "sdk/CorvexRoot.h"
@@ -78,6 +80,13 @@ TEST_F(AssetsTest, PreloadHoldsTheProcessLongObjectsAndMainTheStateMachine)
     EXPECT_NE(engine::GameObject::Find("Corvex"), nullptr);
     ASSERT_NE(run::GameStateManager::Instance(), nullptr);
     EXPECT_EQ(run::GameStateManager::Instance()->CurrentState(), run::GameState::START);
+}
+
+TEST_F(AssetsTest, TheToastStyleLoads)
+{
+    engine::LogCapture capture;
+    EXPECT_NE(engine::Resources::LoadRecord<TavrinPackages::Tech::ToastData>("data/ToastData"), nullptr);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0);
 }
 
 } // namespace
