@@ -7,7 +7,7 @@
 #include "engine/render/Primitives.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
-#include "tests/support/RuntimeFixture.h"
+#include "tests/engine/render/OffscreenFrameFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,66 +16,13 @@ namespace engine
 namespace
 {
 
-constexpr int kSize = 64;
+using testing::kSize;
 
-// A red box in front of a camera with a coloured background, drawn offscreen; skipped where EGL gives no
-// context.
-class PostProcessingTest : public testing::RuntimeFixture
+// A red box in front of a camera with a blue background, drawn offscreen; skipped where EGL gives no context.
+class PostProcessingTest : public testing::OffscreenFrameTest
 {
 protected:
-    void SetUp() override
-    {
-        RuntimeFixture::SetUp();
-        std::shared_ptr<OffscreenRenderBackend> backend = OffscreenRenderBackend::Create({kSize, kSize});
-        if (!backend)
-            GTEST_SKIP() << "no offscreen GL context (EGL with Mesa) on this machine";
-        m_Backend = backend;
-        Renderer::Install(backend);
-        m_Camera = GameObject::Create("Camera").AddComponent<Camera>();
-        m_Camera->SetAspect(1.0f);
-        m_Camera->SetBackgroundColor(Color::Blue());
-    }
-
-    void TearDown() override
-    {
-        Renderer::Uninstall();
-        RenderSettings::ResetForTests();
-        RuntimeFixture::TearDown();
-        m_Backend.reset();
-    }
-
-    static void ShowRedBox()
-    {
-        GameObject& object = GameObject::Create("Box");
-        object.GetTransform().SetPosition({0, 0, 5});
-        object.AddComponent<MeshFilter>()->SetMesh(Primitives::Box());
-        auto material = Material::Create("Unlit");
-        material->SetColor(Color::Red());
-        object.AddComponent<MeshRenderer>()->SetSharedMaterial(material);
-    }
-
-    Image Frame()
-    {
-        RunFrames(1);
-        std::optional<Image> image = m_Backend->ReadPixels();
-        EXPECT_TRUE(image.has_value());
-        return image.value_or(Image{});
-    }
-
-    static Color32 At(const Image& image, int x, int yFromBottom)
-    {
-        return image.pixels[static_cast<size_t>(yFromBottom * image.width + x)];
-    }
-
-    static void ExpectColor(const Color32& actual, const Color32& expected, int tolerance = 3)
-    {
-        EXPECT_NEAR(actual.r, expected.r, tolerance);
-        EXPECT_NEAR(actual.g, expected.g, tolerance);
-        EXPECT_NEAR(actual.b, expected.b, tolerance);
-    }
-
-    std::shared_ptr<OffscreenRenderBackend> m_Backend;
-    Camera* m_Camera = nullptr;
+    static void ShowRedBox() { Show(Primitives::Box(), Unlit(Color::Red()), {0, 0, 5}); }
 };
 
 TEST_F(PostProcessingTest, SwitchingOnChangesTheFrameAndSwitchingOffGivesThePlainFrameBack)
