@@ -23,6 +23,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/services/Services.h"
+#include "engine/services/StandInPanels.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/video/FfmpegVideoDecoder.h"
@@ -40,6 +41,9 @@ namespace app
 {
 namespace
 {
+// The headless --screenshot image, in pixels.
+constexpr int kScreenshotWidth = 540;
+constexpr int kScreenshotHeight = 960;
 // A headless run given neither --frames nor --seconds lasts this long (unscaled seconds).
 constexpr double kDefaultHeadlessSeconds = 10.0;
 constexpr const char* kDefaultNow = "2026-01-01T12:00:00.000Z";
@@ -104,6 +108,8 @@ bool Game::Boot()
     ConfigureClocks();
     if (!ConfigureInput())
         return false;
+    if (m_Window)
+        engine::StandInPanels::Install();
     InstallAssetFolder();
     InstallSceneBuilder();
     engine::Preferences::Load();
@@ -138,9 +144,13 @@ void Game::ConfigureOutput()
     if (m_Options.headless)
     {
         if (!m_Options.screenshot.empty())
-            m_Offscreen = engine::OffscreenRenderBackend::Create({540, 960});
+            m_Offscreen = engine::OffscreenRenderBackend::Create({kScreenshotWidth, kScreenshotHeight});
         if (m_Offscreen)
+        {
             engine::Renderer::Install(m_Offscreen);
+            // Canvases lay out on the screen size: the image's.
+            engine::Input::SetScreenSize(kScreenshotWidth, kScreenshotHeight);
+        }
         else
             engine::Renderer::Install(std::make_shared<engine::NullRenderBackend>());
         engine::Audio::Install(std::make_unique<engine::NullAudioBackend>());
@@ -232,6 +242,8 @@ bool Game::ConfigureInput()
                                  engine::Input::BeginFrame({.frameIndex = engine::Time::FrameCount() - 1,
                                                             .time = engine::Time::UnscaledTime()});
                              });
+    // The UI reads the pointer after the input frame has begun.
+    engine::EventSystem::Install();
     return true;
 }
 

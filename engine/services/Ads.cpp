@@ -292,6 +292,18 @@ bool Ads::IsShowing()
     return State().showing.has_value();
 }
 
+std::optional<AdOnScreen> Ads::OnScreen()
+{
+    const std::optional<Showing>& showing = State().showing;
+    if (!showing)
+        return std::nullopt;
+    return AdOnScreen{.kind = showing->kind,
+                      .placement = showing->placement,
+                      .seconds = showing->play.seconds,
+                      .elapsed = Time::RealtimeSinceStartup() - showing->startRealTime,
+                      .closeRequested = showing->closeRequested};
+}
+
 void Ads::CloseShowing()
 {
     AdsState& s = State();

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,16 @@ struct AdEvent
     int64_t frame = 0;
 };
 
+// The interstitial or rewarded video on screen now.
+struct AdOnScreen
+{
+    AdKind kind = AdKind::Interstitial;
+    std::string placement = {};
+    double seconds = 0; // how long it plays, real seconds
+    double elapsed = 0; // real seconds since it appeared
+    bool closeRequested = false;
+};
+
 // Stand-in for the ad mediation layer. Each kind has an availability flag (none available by default), set by
 // the services file, the app's options and tests. Showing an interstitial or a rewarded video completes
 // exactly once, on a later frame, through the frame dispatcher: true when the interstitial was shown or the
@@ -90,6 +101,8 @@ public:
     static void Show(AdKind kind, std::string placement, std::function<void(bool)> onComplete);
     // An interstitial or rewarded video is on screen.
     static bool IsShowing();
+    // The ad on screen; none when no ad shows.
+    static std::optional<AdOnScreen> OnScreen();
     // The player closes the ad on screen now: it completes on the next frame, as skipped unless its time
     // was over. Nothing happens without one.
     static void CloseShowing();

@@ -18,6 +18,7 @@ struct PrivacyModule
     bool screenOpen = false;
     int openCount = 0;
     std::function<void()> onClosed;
+    std::function<void()> presenter;
 };
 
 PrivacyModule& Module()
@@ -26,16 +27,6 @@ PrivacyModule& Module()
     return module;
 }
 
-void CloseScreen()
-{
-    PrivacyModule& m = Module();
-    if (!m.screenOpen)
-        return;
-    m.screenOpen = false;
-    std::function<void()> onClosed = std::exchange(m.onClosed, {});
-    if (onClosed)
-        onClosed();
-}
 } // namespace
 
 std::string_view TrackingAuthorizationName(TrackingAuthorization status)
@@ -73,7 +64,26 @@ void Privacy::ShowSettingsScreen(std::function<void()> onClosed)
     m.screenOpen = true;
     ++m.openCount;
     Log::Info("privacy: settings screen opened");
-    MainThreadDispatcher::Post(CloseScreen);
+    if (m.presenter)
+        m.presenter();
+    else
+        MainThreadDispatcher::Post(CloseSettingsScreen);
+}
+
+void Privacy::CloseSettingsScreen()
+{
+    PrivacyModule& m = Module();
+    if (!m.screenOpen)
+        return;
+    m.screenOpen = false;
+    std::function<void()> onClosed = std::exchange(m.onClosed, {});
+    if (onClosed)
+        onClosed();
+}
+
+void Privacy::SetSettingsScreenPresenter(std::function<void()> presenter)
+{
+    Module().presenter = std::move(presenter);
 }
 
 bool Privacy::IsSettingsScreenOpen()

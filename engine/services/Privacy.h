@@ -33,8 +33,8 @@ struct PrivacyState
 };
 
 // Stand-in for the consent module: the consent flags, the tracking status and the privacy settings screen.
-// Headless, the screen opens and closes again on the next frame; a windowed panel comes with the UI canvas.
-// Main thread only.
+// Without a presenter (headless) the screen opens and closes again on the next frame; with one (the windowed
+// panel, see StandInPanels) it stays open until CloseSettingsScreen. Main thread only.
 class Privacy
 {
 public:
@@ -45,6 +45,10 @@ public:
     // open replaces the pending action.
     static void ShowSettingsScreen(std::function<void()> onClosed);
     static bool IsSettingsScreenOpen();
+    // Closes the screen (nothing when it is closed) and runs the pending action.
+    static void CloseSettingsScreen();
+    // Called each time the screen opens, to show it; it must end with CloseSettingsScreen. Empty: none.
+    static void SetSettingsScreenPresenter(std::function<void()> presenter);
     // How often the screen has been opened since start-up.
     static int SettingsScreenOpenCount();
 

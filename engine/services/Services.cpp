@@ -4,10 +4,12 @@
 #include "engine/platform/JsonFiles.h"
 #include "engine/services/AnalyticsLog.h"
 #include "engine/services/AnalyticsStorage.h"
+#include "engine/services/Debugger.h"
 #include "engine/services/MainThreadDispatcher.h"
 #include "engine/services/Purchases.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/ServiceLog.h"
+#include "engine/services/StandInPanels.h"
 
 #include <fstream>
 #include <iterator>
@@ -139,6 +141,7 @@ private:
             ReadValue(ads, key.c_str(), settings.adsAvailable[i]);
         }
         ReadValue(ads, "seconds", settings.adSeconds);
+        ReadValue(ads, "windowSeconds", settings.adWindowSeconds);
         ReadValue(ads, "bannerHeight", settings.bannerHeight);
         ReadValue(ads, "impressionRevenue", settings.impressionRevenue);
     }
@@ -210,7 +213,8 @@ void Services::Apply(const ServiceSettings& settings)
     Ads::SetBannerHeight(settings.bannerHeight);
     Ads::SetImpressionRevenue(settings.impressionRevenue);
     for (AdKind kind : {AdKind::Interstitial, AdKind::RewardedVideo})
-        Ads::SetDefaultPlay(kind, {.seconds = settings.adSeconds});
+        Ads::SetDefaultPlay(
+            kind, {.seconds = StandInPanels::IsInstalled() ? settings.adWindowSeconds : settings.adSeconds});
     for (std::size_t i = 0; i < settings.adsAvailable.size(); ++i)
         Ads::SetAvailable(static_cast<AdKind>(i), settings.adsAvailable[i]);
     Privacy::Set(settings.privacy);
@@ -227,12 +231,14 @@ ServiceSettings Services::Start()
 void Services::ResetForTests()
 {
     engine::Options() = {};
+    StandInPanels::Uninstall();
     MainThreadDispatcher::ResetForTests();
     RemoteConfig::ResetForTests();
     AnalyticsLog::ResetForTests();
     AnalyticsStorage::ResetForTests();
     Ads::ResetForTests();
     Privacy::ResetForTests();
+    Debugger::ResetForTests();
     Purchases::ResetForTests();
     ServiceLog::ResetForTests();
 }

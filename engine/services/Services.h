@@ -37,8 +37,10 @@ struct ServiceSettings
     bool usesRemoteConfig = true;
     // By AdKind.
     std::array<bool, 4> adsAvailable = {};
-    // Real seconds each interstitial or rewarded video stays on screen.
+    // Real seconds each interstitial or rewarded video stays on screen; with the windowed panels
+    // (StandInPanels) adWindowSeconds instead, so that a player sees the countdown.
     double adSeconds = 0;
+    double adWindowSeconds = 5;
     float bannerHeight = 150;
     double impressionRevenue = 0.01;
     PrivacyState privacy;

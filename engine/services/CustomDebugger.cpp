@@ -1,0 +1,8 @@
+#include "engine/services/CustomDebugger.h"
+
+namespace engine
+{
+
+ENGINE_REGISTER_TYPE(CustomDebugger, "engine.CustomDebugger") {}
+
+} // namespace engine
