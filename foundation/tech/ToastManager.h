@@ -1,15 +1,11 @@
 #pragma once
 
 #include "engine/core/Handle.h"
+#include "engine/ui/Canvas.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace engine
-{
-class Canvas;
-}
 
 namespace TavrinPackages::Tech
 {

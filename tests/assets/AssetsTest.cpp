@@ -9,6 +9,7 @@
 #include "foundation/tech/TimeManager.h"
 #include "foundation/tech/ToastData.h"
 #include "run/GameStateManager.h"
+#include "sdk/ABTestLoader.h"
 #include "sdk/Corvex.h"
 #include "sdk/CorvexRoot.h"
 #include "tests/support/RuntimeFixture.h"
@@ -78,6 +79,11 @@ TEST_F(AssetsTest, PreloadHoldsTheProcessLongObjectsAndMainTheStateMachine)
     RunFrames(1);
     EXPECT_EQ(engine::Runtime::FindObjectsOfType<TavrinPackages::Tech::Times::TimeManager>().size(), 1u);
     EXPECT_NE(engine::GameObject::Find("Corvex"), nullptr);
+    const sdk::ABTestLoader* loader = sdk::ABTestLoader::Instance();
+    ASSERT_NE(loader, nullptr);
+    ASSERT_EQ(loader->databaseObjects.size(), 1u);
+    ASSERT_NE(loader->databaseObjects[0].Get(), nullptr);
+    EXPECT_EQ(loader->databaseObjects[0]->GetName(), "FabricTailor") << "the boot starts the data store";
     ASSERT_NE(run::GameStateManager::Instance(), nullptr);
     EXPECT_EQ(run::GameStateManager::Instance()->CurrentState(), run::GameState::START);
 }
