@@ -4,12 +4,11 @@
 #include "engine/core/DataEvent.h"
 #include "engine/core/Handle.h"
 #include "engine/math/Color.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine
 {
-
-class Graphic;
 
 struct ButtonColors
 {
