@@ -1,7 +1,5 @@
 #include "foundation/framework/Service.h"
 
-#include <algorithm>
-
 namespace TavrinPackages::Tech::Structure
 {
 
@@ -17,7 +15,7 @@ void Service<>::Initialize(FabricRetailer& retailer)
 {
     m_Disposed = false;
     OnInitialize(retailer);
-    if (m_AwaitedViewModelCount == 0)
+    if (m_Readiness.Awaited() == 0)
     {
         OnInitializationComplete();
         return;
@@ -46,30 +44,17 @@ void Service<>::Dispose()
 void Service<>::SubscribeReadiness(std::shared_ptr<IViewModel> viewModel)
 {
     std::weak_ptr<int> life = m_Life;
-    engine::EventToken token = viewModel->ReadyStateChanged().Subscribe(
-        [this, life](IViewModel& changed, bool ready)
-        {
-            if (life.lock())
-                OnReadyStateChanged(changed, ready);
-        });
-    m_Readiness.push_back({std::move(viewModel), token});
+    m_Readiness.Listen(std::move(viewModel),
+                       [this, life](IViewModel& changed, bool ready)
+                       {
+                           if (life.lock())
+                               OnReadyStateChanged(changed, ready);
+                       });
 }
 
 void Service<>::OnReadyStateChanged(IViewModel& viewModel, bool ready)
 {
-    if (ready)
-    {
-        auto it =
-            std::find_if(m_Readiness.begin(), m_Readiness.end(),
-                         [&](const ReadinessSubscription& s) { return s.viewModel.get() == &viewModel; });
-        if (it != m_Readiness.end())
-        {
-            it->viewModel->ReadyStateChanged().Unsubscribe(it->token);
-            m_Readiness.erase(it);
-        }
-        --m_AwaitedViewModelCount;
-    }
-    if (m_AwaitedViewModelCount == 0)
+    if (m_Readiness.OnReadyStateChanged(viewModel, ready))
         OnInitializationComplete();
 }
 
@@ -83,9 +68,7 @@ void Service<>::UnsubscribeAdded()
 void Service<>::UnsubscribeAll()
 {
     UnsubscribeAdded();
-    for (ReadinessSubscription& subscription : m_Readiness)
-        subscription.viewModel->ReadyStateChanged().Unsubscribe(subscription.token);
-    m_Readiness.clear();
+    m_Readiness.UnsubscribeAll();
 }
 
 } // namespace TavrinPackages::Tech::Structure

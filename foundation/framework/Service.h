@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/framework/FabricRetailer.h"
+#include "foundation/framework/ReadinessTracker.h"
 
 #include <memory>
 #include <utility>
@@ -32,7 +33,7 @@ public:
     // Once: DisposeManaged, then DisposeUnmanaged; every subscription ends.
     void Dispose() override;
 
-    int AwaitedViewModelCount() const { return m_AwaitedViewModelCount; }
+    int AwaitedViewModelCount() const { return m_Readiness.Awaited(); }
     bool IsDisposed() const { return m_Disposed; }
 
 protected:
@@ -50,7 +51,7 @@ protected:
         slot = retailer.GetViewModel<VM>();
         if (slot && slot->IsReady())
             return;
-        ++m_AwaitedViewModelCount;
+        m_Readiness.CountAwaited();
         if (slot)
             SubscribeReadiness(slot);
     }
@@ -68,7 +69,7 @@ protected:
             SubscribeReadiness(typed);
             return;
         }
-        if (--m_AwaitedViewModelCount == 0)
+        if (m_Readiness.CountOff())
         {
             UnsubscribeAdded();
             OnInitializationComplete();
@@ -77,22 +78,15 @@ protected:
     void UnsubscribeAll();
 
 private:
-    struct ReadinessSubscription
-    {
-        std::shared_ptr<IViewModel> viewModel;
-        engine::EventToken token;
-    };
-
     void SubscribeReadiness(std::shared_ptr<IViewModel> viewModel);
     void OnReadyStateChanged(IViewModel& viewModel, bool ready);
     void UnsubscribeAdded();
 
     bool m_Disposed = false;
     bool m_IsRunning = false;
-    int m_AwaitedViewModelCount = 0;
     FabricRetailer* m_Retailer = nullptr; // the retailer of the last Initialize, while subscribed to it
     engine::EventToken m_AddedToken;
-    std::vector<ReadinessSubscription> m_Readiness;
+    ReadinessTracker m_Readiness;
     // Callbacks check it, so that none runs on a destroyed service.
     std::shared_ptr<int> m_Life = std::make_shared<int>(0);
 };

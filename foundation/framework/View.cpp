@@ -42,7 +42,7 @@ void View::Initialize(FabricRetailer& retailer)
     m_Timer->Stopped.Subscribe([this](Times::Timer&) { EndFade(); });
     OnInitialization(retailer);
     ApplyInitialVisibility();
-    if (m_AwaitedViewModelCount == 0)
+    if (m_Readiness.Awaited() == 0)
         OnViewModelsReady();
 }
 
@@ -117,26 +117,14 @@ void View::ListenToAdditions(FabricRetailer& retailer)
 
 void View::ListenToReadiness(std::shared_ptr<IViewModel> viewModel)
 {
-    engine::EventToken token = viewModel->ReadyStateChanged().Subscribe(
+    m_Readiness.Listen(
+        std::move(viewModel),
         [this](IViewModel& changed, bool ready) { OnReadyNotification(changed, ready); }, GetId());
-    m_Readiness.push_back({std::move(viewModel), token});
 }
 
 void View::OnReadyNotification(IViewModel& viewModel, bool ready)
 {
-    if (ready)
-    {
-        auto it =
-            std::find_if(m_Readiness.begin(), m_Readiness.end(),
-                         [&](const ReadinessSubscription& s) { return s.viewModel.get() == &viewModel; });
-        if (it != m_Readiness.end())
-        {
-            it->viewModel->ReadyStateChanged().Unsubscribe(it->token);
-            m_Readiness.erase(it);
-        }
-        --m_AwaitedViewModelCount;
-    }
-    if (m_AwaitedViewModelCount == 0)
+    if (m_Readiness.OnReadyStateChanged(viewModel, ready))
         OnViewModelsReady();
 }
 
@@ -157,9 +145,7 @@ void View::UnsubscribeAll()
     if (m_Retailer)
         m_Retailer->viewModelAdded.Unsubscribe(m_AddedToken);
     m_Retailer = nullptr;
-    for (ReadinessSubscription& subscription : m_Readiness)
-        subscription.viewModel->ReadyStateChanged().Unsubscribe(subscription.token);
-    m_Readiness.clear();
+    m_Readiness.UnsubscribeAll();
 }
 
 } // namespace TavrinPackages::Tech::Structure

@@ -4,6 +4,7 @@
 #include "engine/core/EnumInfo.h"
 #include "engine/core/Event.h"
 #include "foundation/framework/FabricRetailer.h"
+#include "foundation/framework/ReadinessTracker.h"
 
 #include <memory>
 #include <vector>
@@ -72,7 +73,7 @@ public:
 
     virtual float Alpha() const { return m_Alpha; }
     virtual void SetAlpha(float alpha) { m_Alpha = alpha; }
-    int AwaitedViewModelCount() const { return m_AwaitedViewModelCount; }
+    int AwaitedViewModelCount() const { return m_Readiness.Awaited(); }
     bool IsDisposed() const { return m_Disposed; }
     const FadeInfo& GetFadeInfo() const { return m_FadeInfo; }
 
@@ -108,12 +109,12 @@ protected:
         std::shared_ptr<VM> found = retailer.GetViewModel<VM>();
         if (!found)
         {
-            ++m_AwaitedViewModelCount;
+            m_Readiness.CountAwaited();
             ListenToAdditions(retailer);
         }
         else if (!found->IsReady())
         {
-            ++m_AwaitedViewModelCount;
+            m_Readiness.CountAwaited();
             ListenToReadiness(found);
         }
         return found;
@@ -124,12 +125,6 @@ protected:
     void AcceptViewModel(const std::shared_ptr<IViewModel>& viewModel);
 
 private:
-    struct ReadinessSubscription
-    {
-        std::shared_ptr<IViewModel> viewModel;
-        engine::EventToken token;
-    };
-
     void ListenToAdditions(FabricRetailer& retailer);
     void ListenToReadiness(std::shared_ptr<IViewModel> viewModel);
     void OnReadyNotification(IViewModel& viewModel, bool ready);
@@ -140,12 +135,11 @@ private:
 
     std::unique_ptr<Times::Timer> m_Timer;
     FadeInfo m_FadeInfo;
-    int m_AwaitedViewModelCount = 0;
     bool m_Disposed = false;
     float m_Alpha = 1;
     FabricRetailer* m_Retailer = nullptr; // while listening to its additions
     engine::EventToken m_AddedToken;
-    std::vector<ReadinessSubscription> m_Readiness;
+    ReadinessTracker m_Readiness;
 };
 
 } // namespace TavrinPackages::Tech::Structure
