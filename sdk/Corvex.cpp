@@ -10,6 +10,8 @@
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/ServiceLog.h"
 #include "engine/services/Services.h"
+#include "sdk/QelMediationAdapter.h"
+#include "sdk/QelSdk.h"
 
 #include <array>
 #include <map>
@@ -142,6 +144,7 @@ void Corvex::FinishInit()
     if (s.initFinished)
         return;
     s.initFinished = true;
+    QelMediationAdapter::Initialize(engine::Privacy::Current());
     const std::vector<InitListener> listeners = std::exchange(s.waiting, {});
     const CorvexInitCallbackResult result = InitResult();
     for (const InitListener& listener : listeners)
@@ -333,6 +336,7 @@ nlohmann::ordered_json Corvex::Report()
 void Corvex::ResetForTests()
 {
     State() = {};
+    QelSdk::ResetForTests();
     engine::Services::ResetForTests();
 }
 

@@ -6,6 +6,8 @@
 #include "engine/services/AnalyticsStorage.h"
 #include "engine/services/Debugger.h"
 #include "engine/services/MainThreadDispatcher.h"
+#include "engine/services/NativeBridge.h"
+#include "engine/services/QelPluginStandIn.h"
 #include "engine/services/Purchases.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/ServiceLog.h"
@@ -239,6 +241,8 @@ void Services::ResetForTests()
     Ads::ResetForTests();
     Privacy::ResetForTests();
     Debugger::ResetForTests();
+    NativeBridge::ResetForTests();
+    QelPluginStandIn::ResetForTests();
     Purchases::ResetForTests();
     ServiceLog::ResetForTests();
 }
