@@ -8,10 +8,17 @@
 #include "engine/platform/Paths.h"
 #include "foundation/tech/TimeManager.h"
 #include "foundation/tech/ToastData.h"
+#include "run/Brick.h"
+#include "run/CoinExplosion.h"
+#include "run/FxManager.h"
 #include "run/GameStateManager.h"
+#include "run/MagnetFx.h"
+#include "run/WreckCollectExplosion.h"
 #include "sdk/ABTestLoader.h"
 #include "sdk/Corvex.h"
 #include "sdk/CorvexRoot.h"
+#include "sdk/FlightModeController.h"
+#include "sdk/InactivityScreenController.h"
 #include "tests/support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
@@ -84,8 +91,57 @@ TEST_F(AssetsTest, PreloadHoldsTheProcessLongObjectsAndMainTheStateMachine)
     ASSERT_EQ(loader->databaseObjects.size(), 1u);
     ASSERT_NE(loader->databaseObjects[0].Get(), nullptr);
     EXPECT_EQ(loader->databaseObjects[0]->GetName(), "FabricTailor") << "the boot starts the data store";
+    const sdk::FlightModeController* flightMode = sdk::FlightModeController::Instance();
+    ASSERT_NE(flightMode, nullptr);
+    EXPECT_NE(flightMode->m_PopUpBlocker.Get(), nullptr);
+    EXPECT_NE(flightMode->_videoParent.Get(), nullptr);
+    EXPECT_NE(flightMode->_videoPlayerTemplate.Get(), nullptr);
+    EXPECT_NE(flightMode->VideoImage(), nullptr);
+    for (const std::string& ad : flightMode->_ads)
+        EXPECT_TRUE(engine::Files::Exists(engine::FileRoot::Assets,
+                                          sdk::FlightModeController::FakeAdPath(ad).value_or("")))
+            << ad;
+    const sdk::InactivityScreenController* inactivity = sdk::InactivityScreenController::Instance();
+    ASSERT_NE(inactivity, nullptr);
+    EXPECT_NE(inactivity->_root.Get(), nullptr);
+    EXPECT_NE(inactivity->_button.Get(), nullptr);
+    EXPECT_NE(inactivity->mrecAd.Get(), nullptr);
     ASSERT_NE(run::GameStateManager::Instance(), nullptr);
     EXPECT_EQ(run::GameStateManager::Instance()->CurrentState(), run::GameState::START);
+}
+
+TEST_F(AssetsTest, MainHoldsTheEffectsManagerWithEveryTemplateItUses)
+{
+    ASSERT_TRUE(engine::SceneManager::LoadBuildList());
+    engine::SceneManager::LoadScene("Main");
+    RunFrames(1);
+    run::FxManager* fx = run::FxManager::Instance();
+    ASSERT_NE(fx, nullptr);
+    engine::LogCapture capture;
+    for (const engine::TemplateRef* ref :
+         {&fx->m_CoinCollectRef, &fx->m_CoinGenerator, &fx->m_BrokenWallRef, &fx->m_BrickRef,
+          &fx->m_PerfectSignRef, &fx->m_MagnetFxRef, &fx->m_CollectWreckFxRef, &fx->m_SpiralCollisionRef})
+        EXPECT_NE(ref->Get(), nullptr) << ref->Path();
+    EXPECT_NE(fx->m_CoinGenerator.Get()->GetComponent<engine::ParticleSystem>(), nullptr);
+    EXPECT_NE(fx->m_SpiralCollisionRef.Get()->GetComponent<engine::ParticleSystem>(), nullptr);
+    EXPECT_NE(fx->m_MagnetFxRef.Get()->GetComponent<run::MagnetFx>(), nullptr);
+
+    fx->Init();
+    EXPECT_FALSE(fx->m_OriginalBrickPos.empty());
+    const TavrinPackages::Tech::PoolManager* pools = fx->m_PoolManager.Get();
+    ASSERT_NE(pools, nullptr);
+    const auto* coins = pools->FindPool(run::FxManager::c_CoinCollectPool);
+    const auto* wrecks = pools->FindPool(run::FxManager::c_WreckCollectPool);
+    const auto* bricks = pools->FindPool(run::FxManager::c_BrickPool);
+    ASSERT_TRUE(coins && wrecks && bricks);
+    ASSERT_FALSE(coins->m_FreeInstances.empty() || wrecks->m_FreeInstances.empty() ||
+                 bricks->m_FreeInstances.empty());
+    EXPECT_NE(coins->m_FreeInstances[0]->GetComponent<run::CoinExplosion>()->m_ParticleSystem.Get(), nullptr);
+    EXPECT_NE(wrecks->m_FreeInstances[0]->GetComponent<run::WreckCollectExplosion>()->m_ParticleSystem.Get(),
+              nullptr);
+    EXPECT_NE(bricks->m_FreeInstances[0]->GetComponent<run::Brick>()->m_Rigidbody.Get(), nullptr);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0)
+        << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
 }
 
 TEST_F(AssetsTest, TheToastStyleLoads)
