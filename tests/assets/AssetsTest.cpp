@@ -6,12 +6,15 @@
 #include "engine/core/TemplateLoader.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/Camera.h"
 #include "foundation/tech/TimeManager.h"
 #include "foundation/tech/ToastData.h"
 #include "run/Brick.h"
+#include "run/CameraScript.h"
 #include "run/CoinExplosion.h"
 #include "run/FxManager.h"
 #include "run/GameStateManager.h"
+#include "run/HorizontalFieldOfViewScript.h"
 #include "run/MagnetFx.h"
 #include "run/WreckCollectExplosion.h"
 #include "sdk/ABTestLoader.h"
@@ -142,6 +145,26 @@ TEST_F(AssetsTest, MainHoldsTheEffectsManagerWithEveryTemplateItUses)
     EXPECT_NE(bricks->m_FreeInstances[0]->GetComponent<run::Brick>()->m_Rigidbody.Get(), nullptr);
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0)
         << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
+}
+
+TEST_F(AssetsTest, MainHoldsTheCameraRigWithTheMainCameraAtItsEnd)
+{
+    ASSERT_TRUE(engine::SceneManager::LoadBuildList());
+    engine::SceneManager::LoadScene("Main");
+    RunFrames(1);
+    const run::CameraScript* script = run::CameraScript::Instance();
+    ASSERT_NE(script, nullptr);
+    const engine::Transform* holder = script->GetTransform().GetParent();
+    ASSERT_NE(holder, nullptr) << "the camera hangs under the shake holder";
+    const engine::Transform* rig = holder->GetParent();
+    ASSERT_NE(rig, nullptr) << "the shake holder hangs under the rig root";
+    EXPECT_EQ(rig->GetParent(), nullptr) << "the rig root is a root of the scene";
+    ASSERT_NE(script->Camera(), nullptr);
+    EXPECT_EQ(engine::Camera::Main(), script->Camera());
+    EXPECT_NE(script->GetComponent<run::HorizontalFieldOfViewScript>(), nullptr);
+    // The authored start pose is the menu pose the run controller sets, so the first frame matches it.
+    EXPECT_EQ(rig->GetLocalRotation(), engine::Quaternion::Euler(25, -20, 0));
+    EXPECT_EQ(script->GetTransform().GetLocalPosition(), engine::Vector3(0, 0, -20));
 }
 
 TEST_F(AssetsTest, TheToastStyleLoads)
