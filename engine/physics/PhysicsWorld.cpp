@@ -348,17 +348,21 @@ void PhysicsWorld::AddColliderNow(Collider& collider)
     AddOwnObject(collider);
 }
 
+bool PhysicsWorld::RemoveIfOwnObject(Collider& collider)
+{
+    const ColliderState& state = *collider.m_State;
+    if (!state.object && state.ownIndex == SIZE_MAX)
+        return false;
+    RemoveOwnObject(collider);
+    collider.m_State.reset();
+    return true;
+}
+
 void PhysicsWorld::RemoveColliderNow(Collider& collider)
 {
-    if (!collider.m_State)
+    if (!collider.m_State || RemoveIfOwnObject(collider))
         return;
     ColliderState& state = *collider.m_State;
-    if (state.object || state.ownIndex != SIZE_MAX)
-    {
-        RemoveOwnObject(collider);
-        collider.m_State.reset();
-        return;
-    }
     if (Rigidbody* body = state.body)
     {
         auto& children = body->m_State->children;
@@ -469,15 +473,9 @@ void PhysicsWorld::RefreshBody(Rigidbody& body)
 
 void PhysicsWorld::DropCollider(Collider& collider)
 {
-    if (!collider.m_State)
+    if (!collider.m_State || RemoveIfOwnObject(collider))
         return;
     ColliderState& state = *collider.m_State;
-    if (state.object || state.ownIndex != SIZE_MAX)
-    {
-        RemoveOwnObject(collider);
-        collider.m_State.reset();
-        return;
-    }
     Rigidbody* body = state.body;
     if (!body || !body->m_State)
     {

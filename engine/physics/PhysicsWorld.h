@@ -154,6 +154,9 @@ private:
     template <typename T> void NowOrAfterDispatch(T& component, bool whenOn, void (PhysicsWorld::*now)(T&));
     void AddColliderNow(Collider& collider);
     void RemoveColliderNow(Collider& collider);
+    // A collider that is a world object of its own (static or a trigger without a body) leaves the world and
+    // loses its state; false, with nothing done, for a child of a body.
+    bool RemoveIfOwnObject(Collider& collider);
     void AddBodyNow(Rigidbody& body);
     void RemoveBodyNow(Rigidbody& body);
     void RebuildCompound(Rigidbody& body);
