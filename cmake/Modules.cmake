@@ -1,7 +1,14 @@
-# One folder is one module: a static library made of every source file in the folder.
+# Below the game a folder is one module: a static library made of every source file in the folder and its
+# subfolders. The game (run/, course/, screens/, meta/) is one module made of several folders.
 # Include paths are rooted at the repository, so code includes "engine/core/Log.h".
 
-set(CHISELRUN_WARNINGS -Wall -Wextra -Wpedantic -Werror)
+# Flags of our own code. -ffp-contract=off: a compiler that fuses multiply-adds by default must not change the
+# game's numbers.
+set(CHISELRUN_WARNINGS -Wall -Wextra -Wpedantic -Werror -ffp-contract=off)
+
+# Code above engine/ reaches SDL, GL, EGL, Bullet and FFmpeg only through the engine: this header, forced into
+# every such file, makes including theirs a compile error.
+set(CHISELRUN_ABOVE_ENGINE_FLAGS -include ${PROJECT_SOURCE_DIR}/cmake/PlatformHeadersForbidden.h)
 
 # Debug builds report themselves as such to the game (the debug-build flag; `--debug` sets it at run time too).
 add_compile_definitions($<$<CONFIG:Debug>:CHISELRUN_DEBUG_BUILD=1>)
@@ -54,11 +61,20 @@ function(chiselrun_link_executable target)
   target_link_libraries(${target} PRIVATE ${ARGN})
 endfunction()
 
-# chiselrun_module(<target> DIR <folder> [DEPS <targets>...])
+# chiselrun_module(<target> DIRS <folders>... [DEPS <targets>...] [PRIVATE_DEPS <targets>...] [ABOVE_ENGINE])
+# DEPS are the modules and libraries whose headers this module's headers include; PRIVATE_DEPS are used only by
+# its sources (the platform libraries behind the engine), so dependents cannot include them. ABOVE_ENGINE marks
+# the modules that must not include the platform libraries at all.
 function(chiselrun_module target)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
-  file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${ARG_DIR}/*.h)
+  cmake_parse_arguments(ARG "ABOVE_ENGINE" "" "DIRS;DEPS;PRIVATE_DEPS" ${ARGN})
+  set(sources "")
+  set(headers "")
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB_RECURSE dirSources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp)
+    file(GLOB_RECURSE dirHeaders CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.h)
+    list(APPEND sources ${dirSources})
+    list(APPEND headers ${dirHeaders})
+  endforeach()
   if(NOT sources)
     # A module of headers only (or not yet written).
     add_library(${target} INTERFACE ${headers})
@@ -70,21 +86,28 @@ function(chiselrun_module target)
   add_library(${target} STATIC ${sources} ${headers})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${CHISELRUN_WARNINGS})
-  target_link_libraries(${target} PUBLIC ${ARG_DEPS})
-  set_target_properties(${target} PROPERTIES CHISELRUN_MODULE ON CHISELRUN_DEPS "${ARG_DEPS}")
+  if(ARG_ABOVE_ENGINE)
+    target_compile_options(${target} PRIVATE ${CHISELRUN_ABOVE_ENGINE_FLAGS})
+  endif()
+  target_link_libraries(${target} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+  set_target_properties(${target} PROPERTIES CHISELRUN_MODULE ON CHISELRUN_DEPS "${ARG_DEPS}"
+                                             CHISELRUN_ABOVE_ENGINE "${ARG_ABOVE_ENGINE}")
 endfunction()
 
-# chiselrun_tests(<target> DIR <folder> [DEPS <targets>...]): one GoogleTest executable per test folder,
-# every case registered with CTest.
+# chiselrun_tests(<target> DIR <folder> [DEPS <targets>...] [ABOVE_ENGINE]): one GoogleTest executable per
+# test folder (its subfolders included), every case registered with CTest.
 function(chiselrun_tests target)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "ABOVE_ENGINE" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_compile_options(${target} PRIVATE ${CHISELRUN_WARNINGS})
+  if(ARG_ABOVE_ENGINE)
+    target_compile_options(${target} PRIVATE ${CHISELRUN_ABOVE_ENGINE_FLAGS})
+  endif()
   chiselrun_link_executable(${target} ${ARG_DEPS} chiselrun_test_support GTest::gmock GTest::gtest)
   target_compile_definitions(${target} PRIVATE CHISELRUN_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "CHISELRUN_ASSETS=${PROJECT_SOURCE_DIR}/assets")

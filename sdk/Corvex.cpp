@@ -10,8 +10,8 @@
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/ServiceLog.h"
 #include "engine/services/Services.h"
-#include "sdk/QelMediationAdapter.h"
-#include "sdk/QelSdk.h"
+#include "sdk/adnetwork/QelMediationAdapter.h"
+#include "sdk/adnetwork/QelSdk.h"
 
 #include <array>
 #include <map>

@@ -6,10 +6,10 @@
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/ServiceLog.h"
 #include "sdk/AnalyticsStorageHelper.h"
-#include "sdk/ConfigRecords.h"
-#include "sdk/CurrencyConfig.h"
-#include "sdk/SecondFSTrigger.h"
-#include "sdk/WheelOfFortuneConfig.h"
+#include "sdk/ads/SecondFSTrigger.h"
+#include "sdk/config/ConfigRecords.h"
+#include "sdk/config/CurrencyConfig.h"
+#include "sdk/config/WheelOfFortuneConfig.h"
 #include "tests/sdk/SdkTestSupport.h"
 
 #include <gtest/gtest.h>

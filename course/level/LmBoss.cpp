@@ -1,0 +1,11 @@
+#include "course/level/LmBoss.h"
+
+namespace course
+{
+
+LmBoss::LmBoss(int startLevelIndex, int frequency, const LevelModeLinks& links)
+    : LevelMode(startLevelIndex, frequency, links.OnBossDestroyed, links)
+{
+}
+
+} // namespace course

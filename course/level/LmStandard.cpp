@@ -1,0 +1,11 @@
+#include "course/level/LmStandard.h"
+
+namespace course
+{
+
+LmStandard::LmStandard(int startLevelIndex, int frequency, const LevelModeLinks& links)
+    : LevelMode(startLevelIndex, frequency, links.OnLengthRecoveryCompleted, links)
+{
+}
+
+} // namespace course

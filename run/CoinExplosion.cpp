@@ -1,8 +1,0 @@
-#include "run/CoinExplosion.h"
-
-namespace run
-{
-
-ENGINE_REGISTER_TYPE(CoinExplosion, "run.CoinExplosion") {}
-
-} // namespace run

@@ -1,8 +1,0 @@
-#include "run/WreckCollectExplosion.h"
-
-namespace run
-{
-
-ENGINE_REGISTER_TYPE(WreckCollectExplosion, "run.WreckCollectExplosion") {}
-
-} // namespace run

@@ -1,0 +1,8 @@
+#include "run/fx/MagnetFx.h"
+
+namespace run
+{
+
+ENGINE_REGISTER_TYPE(MagnetFx, "run.MagnetFx") {}
+
+} // namespace run

@@ -1,0 +1,45 @@
+#include "screens/widgets/MyButtonUI.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "screens/widgets/UiPlacement.h"
+
+namespace screens
+{
+
+ENGINE_REGISTER_TYPE(MyButtonUI, "screens.MyButtonUI") {}
+
+void MyButtonUI::Awake()
+{
+    Button::Awake();
+    engine::Transform* parent = GetTransform().GetParent();
+    if (!parent || parent->ChildCount() == 0)
+    {
+        engine::Log::Error("MyButtonUI.Awake: button '{}' has no parent whose first child is its shadow",
+                           GetName());
+        return;
+    }
+    shadow = parent->GetChild(0);
+    initOffsetPosition = LaidOutLocalPosition(GetTransform()) - LaidOutLocalPosition(*shadow);
+}
+
+void MyButtonUI::OnPointerDown(const engine::PointerEventData& data)
+{
+    Button::OnPointerDown(data);
+    PlaceOverShadow(kPressedOffsetShare);
+}
+
+void MyButtonUI::OnPointerUp(const engine::PointerEventData& data)
+{
+    Button::OnPointerUp(data);
+    PlaceOverShadow(1.0f);
+}
+
+void MyButtonUI::PlaceOverShadow(float offsetShare)
+{
+    if (engine::Transform* under = shadow.Get())
+        SetLaidOutLocalPosition(GetTransform(),
+                                LaidOutLocalPosition(*under) + initOffsetPosition * offsetShare);
+}
+
+} // namespace screens

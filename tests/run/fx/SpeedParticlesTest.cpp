@@ -1,0 +1,128 @@
+#include "run/fx/SpeedParticles.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "run/flow/GameStateManager.h"
+#include "tests/support/RuntimeFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace run
+{
+namespace
+{
+
+// The state machine and the speed lines, with the chisel's and the upgrade's answers under the test's
+// control.
+class SpeedParticlesTest : public engine::testing::RuntimeFixture
+{
+protected:
+    void SetUp() override
+    {
+        RuntimeFixture::SetUp();
+        states = engine::GameObject::Create("GameStateManager").AddComponent<GameStateManager>();
+        engine::GameObject& object = engine::GameObject::Create("SpeedParticles");
+        lines = object.AddComponent<engine::ParticleSystem>();
+        lines->SetEmissionRate(7);
+        speed = object.AddComponent<SpeedParticles>();
+        speed->Particles = lines;
+        SpeedParticles::IsFeverOn = [this] { return fever; };
+        SpeedParticles::IsChiselAtTopSpeed = [this] { return atTopSpeed; };
+        SpeedParticles::SpeedUpgradeValue = [this] { return upgrade; };
+    }
+    void TearDown() override
+    {
+        SpeedParticles::IsFeverOn = nullptr;
+        SpeedParticles::IsChiselAtTopSpeed = nullptr;
+        SpeedParticles::SpeedUpgradeValue = nullptr;
+        GameStateManager::OnGameStateChanged.Clear();
+        RuntimeFixture::TearDown();
+    }
+
+    GameStateManager* states = nullptr;
+    engine::ParticleSystem* lines = nullptr;
+    SpeedParticles* speed = nullptr;
+    bool fever = false;
+    bool atTopSpeed = true;
+    float upgrade = 1.5f;
+};
+
+struct RateCase
+{
+    const char* name;
+    GameState state;
+    bool fever;
+    bool atTopSpeed;
+    float upgrade;
+    float rate; // after one frame, from 7
+};
+void PrintTo(const RateCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class SpeedRateTest : public SpeedParticlesTest, public ::testing::WithParamInterface<RateCase>
+{
+};
+
+TEST_P(SpeedRateTest, EachFrameSetsTheRateFromTheUpgradeOnlyWhenItApplies)
+{
+    const RateCase& c = GetParam();
+    states->ChangeState(c.state);
+    lines->SetEmissionRate(7);
+    fever = c.fever;
+    atTopSpeed = c.atTopSpeed;
+    upgrade = c.upgrade;
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(lines->GetEmissionRate(), c.rate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SpeedRateTest,
+                         ::testing::Values(RateCase{"TopSpeed", GameState::PLAY, false, true, 1.5f, 15},
+                                           RateCase{"BelowTopSpeed", GameState::PLAY, false, false, 1.5f, 0},
+                                           RateCase{"Fever", GameState::PLAY, true, true, 1.5f, 7},
+                                           RateCase{"NoUpgrade", GameState::PLAY, false, true, 0, 7},
+                                           RateCase{"Shop", GameState::SHOP, false, true, 1.5f, 7}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SpeedParticlesTest, LeavingThePlayForIdleWinLoseOrFinishStopsTheLines)
+{
+    for (GameState end : {GameState::IDLE, GameState::WIN, GameState::LOSE, GameState::FINISH})
+    {
+        states->ChangeState(GameState::PLAY);
+        RunFrames(1);
+        ASSERT_FLOAT_EQ(lines->GetEmissionRate(), 15);
+        states->ChangeState(end);
+        EXPECT_FLOAT_EQ(lines->GetEmissionRate(), 0) << GameStateName(end);
+    }
+    lines->SetEmissionRate(4);
+    states->ChangeState(GameState::SHOP);
+    EXPECT_FLOAT_EQ(lines->GetEmissionRate(), 4);
+}
+
+TEST_F(SpeedParticlesTest, TheGameplayManagerSetsTheRateAndADestroyedEffectStopsListening)
+{
+    speed->SetRate(10);
+    EXPECT_FLOAT_EQ(lines->GetEmissionRate(), 10);
+    EXPECT_EQ(SpeedParticles::Instance(), speed);
+
+    engine::Runtime::Destroy(&speed->GetGameObject());
+    RunFrames(1);
+    EXPECT_FALSE(GameStateManager::OnGameStateChanged.HasListeners());
+    states->ChangeState(GameState::IDLE);
+}
+
+TEST_F(SpeedParticlesTest, WithoutTheSeamsTheLinesStayOff)
+{
+    SpeedParticles::IsFeverOn = nullptr;
+    SpeedParticles::IsChiselAtTopSpeed = nullptr;
+    SpeedParticles::SpeedUpgradeValue = nullptr;
+    states->ChangeState(GameState::PLAY);
+    RunFrames(3);
+    EXPECT_FLOAT_EQ(lines->GetEmissionRate(), 7) << "no upgrade value: the rate is left alone";
+}
+
+} // namespace
+} // namespace run
