@@ -2,7 +2,7 @@
 
 #include "course/level/SpecificPremadeLevel.h"
 #include "course/path/ITypedPathElement.h"
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
 #include "sdk/Corvex.h"

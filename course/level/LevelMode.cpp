@@ -1,6 +1,6 @@
 #include "course/level/LevelMode.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 
 namespace course
 {

@@ -1,7 +1,7 @@
 #include "course/level/LvlIncremental.h"
 
 #include "course/level/PremadeLevel.h"
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Log.h"
 
 namespace course

@@ -1,6 +1,6 @@
 #include "engine/core/EnumInfo.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 
 namespace engine
 {

@@ -1,6 +1,6 @@
 #include "engine/core/FieldCodecs.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 

@@ -1,6 +1,6 @@
 #include "engine/core/ObjectTable.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 
 namespace engine
 {

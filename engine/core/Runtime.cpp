@@ -1,6 +1,6 @@
 #include "engine/core/Runtime.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/CloneContext.h"
 #include "engine/core/Log.h"
 #include "engine/core/Routine.h"

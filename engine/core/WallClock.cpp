@@ -1,6 +1,6 @@
 #include "engine/core/WallClock.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
 #include "engine/input/Input.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 
 #include <fmt/format.h>
 

@@ -1,10 +1,12 @@
 #include "engine/math/Matrix4x4.h"
 
+#include "engine/base/Assert.h"
+
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat4x4.hpp>
 #include <glm/matrix.hpp>
 
-#include <stdexcept>
+#include <string>
 
 namespace engine
 {
@@ -29,10 +31,12 @@ Matrix4x4 FromGlm(const glm::mat4& matrix)
     return result;
 }
 
-void CheckIndex(int index)
+// Clamped into 0..3 after the assertion, so a handler that returns still reads inside the matrix.
+int CheckIndex(int index)
 {
-    if (index < 0 || index > 3)
-        throw std::out_of_range("Matrix4x4 row or column out of range");
+    ENGINE_ASSERT(index >= 0 && index <= 3,
+                  "Matrix4x4 row or column " + std::to_string(index) + " out of range");
+    return index < 0 ? 0 : (index > 3 ? 3 : index);
 }
 
 } // namespace
@@ -41,9 +45,7 @@ Matrix4x4::Matrix4x4() : m_Values{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1
 
 int Matrix4x4::Index(int row, int column)
 {
-    CheckIndex(row);
-    CheckIndex(column);
-    return column * 4 + row;
+    return CheckIndex(column) * 4 + CheckIndex(row);
 }
 
 Matrix4x4 Matrix4x4::Zero()

@@ -43,7 +43,7 @@ public:
     // The 16 values in column-major order; valid while the matrix lives.
     const float* Data() const { return m_Values.data(); }
 
-    // Column or row 0..3 (throws std::out_of_range for any other index).
+    // Column or row 0..3 (any other index is a broken invariant: ENGINE_ASSERT).
     Vector4 GetColumn(int column) const;
     void SetColumn(int column, const Vector4& value);
     Vector4 GetRow(int row) const;

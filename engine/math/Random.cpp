@@ -1,9 +1,9 @@
 #include "engine/math/Random.h"
 
+#include "engine/base/Assert.h"
 #include "engine/math/MathFunctions.h"
 
 #include <cmath>
-#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -52,8 +52,8 @@ RandomSource*& InjectedSource()
 
 void CheckDraw(double draw)
 {
-    if (!(draw >= 0.0 && draw <= 1.0))
-        throw std::invalid_argument("ScriptedRandom: draw " + std::to_string(draw) + " is outside [0, 1]");
+    ENGINE_ASSERT(draw >= 0.0 && draw <= 1.0,
+                  "ScriptedRandom: draw " + std::to_string(draw) + " is outside [0, 1]");
 }
 
 } // namespace
@@ -126,8 +126,10 @@ std::uint32_t ScriptedRandom::NextUInt()
 
 double ScriptedRandom::Next()
 {
+    ENGINE_ASSERT(m_Next < m_Draws.size(),
+                  "ScriptedRandom: all " + std::to_string(m_Draws.size()) + " draws were used");
     if (m_Next >= m_Draws.size())
-        throw std::logic_error("ScriptedRandom: all " + std::to_string(m_Draws.size()) + " draws were used");
+        return 0.0;
     return m_Draws[m_Next++];
 }
 

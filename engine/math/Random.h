@@ -77,9 +77,9 @@ private:
 
 // A test source that yields a given list of unit draws, in order, for both kinds of unit draw; NextUInt()
 // gives floor(u * 2^32) (capped at 2^32 - 1). Draws must lie in [0, 1]; 1 is meant for the inclusive float
-// range (Value() and Range(int) keep their results inside their half-open ranges). Constructing with a draw
-// outside [0, 1] throws std::invalid_argument; drawing past the end throws std::logic_error, so a test that
-// takes more draws than it scripted fails loudly.
+// range (Value() and Range(int) keep their results inside their half-open ranges). A draw outside
+// [0, 1] and a draw past the end are broken invariants (ENGINE_ASSERT), so a test that takes more draws than
+// it scripted fails loudly; past the end, 0 stands in.
 class ScriptedRandom final : public RandomSource
 {
 public:

@@ -8,9 +8,10 @@
 // shared with the other vectors (lengths, Lerp, MoveTowards, Angle, Project, Reflect, ClampMagnitude,
 // Scale, Min, Max, Distance) come from VectorOperations in VectorCommon.h.
 
+#include "engine/base/Assert.h"
 #include "engine/math/VectorCommon.h"
 
-#include <stdexcept>
+#include <string>
 
 namespace engine
 {
@@ -25,7 +26,8 @@ struct Vector2 : VectorOperations<Vector2>
     constexpr Vector2() = default;
     constexpr Vector2(float xValue, float yValue) : x(xValue), y(yValue) {}
 
-    // Component by index (0 = x, 1 = y); throws std::out_of_range for any other index.
+    // Component by index (0 = x, 1 = y); any other index is a broken invariant
+    // (ENGINE_ASSERT), after which x stands in.
     float& operator[](int index)
     {
         switch (index)
@@ -35,7 +37,8 @@ struct Vector2 : VectorOperations<Vector2>
         case 1:
             return y;
         }
-        throw std::out_of_range("Vector2 index out of range");
+        ENGINE_ASSERT(false, "Vector2 index " + std::to_string(index) + " out of range");
+        return x;
     }
     float operator[](int index) const { return const_cast<Vector2&>(*this)[index]; }
 

@@ -10,10 +10,11 @@
 // with the other vectors (lengths, Lerp, MoveTowards, Angle, Project, Reflect, ClampMagnitude, Scale, Min,
 // Max, Distance) come from VectorOperations in VectorCommon.h.
 
+#include "engine/base/Assert.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/VectorCommon.h"
 
-#include <stdexcept>
+#include <string>
 
 namespace engine
 {
@@ -33,7 +34,8 @@ struct Vector3 : VectorOperations<Vector3>
     // (x, y): drops z.
     constexpr explicit operator Vector2() const { return {x, y}; }
 
-    // Component by index (0 = x, 1 = y, 2 = z); throws std::out_of_range for any other index.
+    // Component by index (0 = x, 1 = y, 2 = z); any other index is a broken invariant
+    // (ENGINE_ASSERT), after which x stands in.
     float& operator[](int index)
     {
         switch (index)
@@ -45,7 +47,8 @@ struct Vector3 : VectorOperations<Vector3>
         case 2:
             return z;
         }
-        throw std::out_of_range("Vector3 index out of range");
+        ENGINE_ASSERT(false, "Vector3 index " + std::to_string(index) + " out of range");
+        return x;
     }
     float operator[](int index) const { return const_cast<Vector3&>(*this)[index]; }
 

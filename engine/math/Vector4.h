@@ -7,10 +7,11 @@
 // 1e-10); ExactlyEquals compares bit for bit. The shared operations come from VectorOperations in
 // VectorCommon.h.
 
+#include "engine/base/Assert.h"
 #include "engine/math/Vector3.h"
 #include "engine/math/VectorCommon.h"
 
-#include <stdexcept>
+#include <string>
 
 namespace engine
 {
@@ -34,7 +35,8 @@ struct Vector4 : VectorOperations<Vector4>
     // (x, y, z): drops w without dividing by it.
     constexpr explicit operator Vector3() const { return {x, y, z}; }
 
-    // Component by index (0 = x ... 3 = w); throws std::out_of_range for any other index.
+    // Component by index (0 = x ... 3 = w); any other index is a broken invariant
+    // (ENGINE_ASSERT), after which x stands in.
     float& operator[](int index)
     {
         switch (index)
@@ -48,7 +50,8 @@ struct Vector4 : VectorOperations<Vector4>
         case 3:
             return w;
         }
-        throw std::out_of_range("Vector4 index out of range");
+        ENGINE_ASSERT(false, "Vector4 index " + std::to_string(index) + " out of range");
+        return x;
     }
     float operator[](int index) const { return const_cast<Vector4&>(*this)[index]; }
 

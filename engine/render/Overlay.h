@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector2.h"
 

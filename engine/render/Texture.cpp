@@ -1,6 +1,6 @@
 #include "engine/render/Texture.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/AssetSource.h"
 #include "engine/core/Log.h"
 #include "engine/render/ImageCodec.h"

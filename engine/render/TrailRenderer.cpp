@@ -1,6 +1,6 @@
 #include "engine/render/TrailRenderer.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"

@@ -1,6 +1,6 @@
 #include "engine/services/Ads.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Time.h"
 #include "engine/services/AnalyticsStorage.h"
 #include "engine/services/MainThreadDispatcher.h"

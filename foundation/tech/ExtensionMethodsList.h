@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/math/Random.h"
 

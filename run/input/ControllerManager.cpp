@@ -1,6 +1,6 @@
 #include "run/input/ControllerManager.h"
 
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 
 namespace run
 {

@@ -1,4 +1,4 @@
-#include "engine/core/Assert.h"
+#include "engine/base/Assert.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>

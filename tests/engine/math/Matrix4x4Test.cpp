@@ -45,7 +45,7 @@ TEST_F(Matrix4x4Test, StoresColumnMajorWithTheTranslationInTheLastColumn)
     EXPECT_EQ(values[15], 1.0f);
     EXPECT_TRUE(Vector3::ExactlyEquals(m_Trs.GetPosition(), m_Position));
     EXPECT_EQ(m_Trs(0, 3), m_Position.x);
-    EXPECT_THROW((void)m_Trs(4, 0), std::out_of_range);
+    EXPECT_THROW((void)m_Trs(4, 0), std::logic_error);
     EXPECT_TRUE(Matrix4x4() == Matrix4x4::Identity());
 }
 

@@ -173,10 +173,10 @@ TEST_F(RandomTest, ScriptedRandomForcesEachOutcomeOfAChoice)
 
 TEST_F(RandomTest, ScriptedRandomRejectsBadScriptsLoudly)
 {
-    EXPECT_THROW(ScriptedRandom({1.5}), std::invalid_argument);
-    EXPECT_THROW(ScriptedRandom({-0.1}), std::invalid_argument);
+    EXPECT_THROW(ScriptedRandom({1.5}), std::logic_error);
+    EXPECT_THROW(ScriptedRandom({-0.1}), std::logic_error);
     ScriptedRandom script{0.5};
-    EXPECT_THROW(script.Append(2.0), std::invalid_argument);
+    EXPECT_THROW(script.Append(2.0), std::logic_error);
     Random::SetSource(&script);
     Random::Value();
     EXPECT_THROW(Random::Value(), std::logic_error);

@@ -16,7 +16,7 @@ TEST(Vector2Test, ArithmeticIndexingAndEquality)
     v /= 0.5f;
     EXPECT_TRUE(Vector2::ExactlyEquals(v, {1.0f, 3.0f}));
     EXPECT_EQ(v[1], 3.0f);
-    EXPECT_THROW(v[2], std::out_of_range);
+    EXPECT_THROW(v[2], std::logic_error);
     EXPECT_TRUE(v == Vector2(1.0f + 5e-6f, 3.0f));
     EXPECT_FALSE(Vector2::ExactlyEquals(v, {1.0f + 5e-6f, 3.0f}));
     EXPECT_TRUE(v != Vector2(1.0f + 2e-5f, 3.0f));

@@ -20,8 +20,8 @@ TEST(Vector3Test, ArithmeticAndIndexing)
     v[2] = 9.0f;
     EXPECT_EQ(v[0], 4.0f);
     EXPECT_EQ(v.z, 9.0f);
-    EXPECT_THROW(v[3] = 1.0f, std::out_of_range);
-    EXPECT_THROW((void)static_cast<const Vector3&>(v)[-1], std::out_of_range);
+    EXPECT_THROW(v[3] = 1.0f, std::logic_error);
+    EXPECT_THROW((void)static_cast<const Vector3&>(v)[-1], std::logic_error);
 }
 
 TEST(Vector3Test, EqualityIsApproximateButExactlyEqualsIsNot)

@@ -14,7 +14,7 @@ TEST(Vector4Test, ArithmeticIndexingAndConversions)
     Vector4 v(Vector3{1.0f, 2.0f, 3.0f}, 1.0f);
     EXPECT_TRUE(Vector4::ExactlyEquals(v * 2.0f + Vector4::One(), {3.0f, 5.0f, 7.0f, 3.0f}));
     EXPECT_EQ(v[3], 1.0f);
-    EXPECT_THROW(v[4], std::out_of_range);
+    EXPECT_THROW(v[4], std::logic_error);
     EXPECT_TRUE(Vector3::ExactlyEquals(Vector3(v), {1.0f, 2.0f, 3.0f}));
     EXPECT_FLOAT_EQ(Vector4::Dot(v, v), 15.0f);
     EXPECT_TRUE(ComponentsNear(Vector4{0, 0, 3, 4}.Normalized(), {0, 0, 0.6f, 0.8f}, 1e-6f));
