@@ -13,7 +13,7 @@ struct Installed
     AssetSource::Reader reader;
     AssetSource::Lister lister;
 };
-Installed& Current()
+Installed& State()
 {
     static Installed installed;
     return installed;
@@ -22,7 +22,7 @@ Installed& Current()
 
 void AssetSource::Install(Reader reader, Lister lister)
 {
-    Current() = {std::move(reader), std::move(lister)};
+    State() = {std::move(reader), std::move(lister)};
 }
 
 void AssetSource::InstallMemory(std::vector<std::pair<std::string, std::string>> files)
@@ -52,14 +52,14 @@ void AssetSource::InstallMemory(std::vector<std::pair<std::string, std::string>>
 
 std::optional<std::string> AssetSource::ReadText(std::string_view path)
 {
-    return Current().reader ? Current().reader(path) : std::nullopt;
+    return State().reader ? State().reader(path) : std::nullopt;
 }
 
 std::vector<std::string> AssetSource::List(std::string_view folder)
 {
-    if (!Current().lister)
+    if (!State().lister)
         return {};
-    std::vector<std::string> names = Current().lister(folder);
+    std::vector<std::string> names = State().lister(folder);
     std::sort(names.begin(), names.end());
     return names;
 }

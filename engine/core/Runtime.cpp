@@ -69,7 +69,7 @@ struct Hook
     std::function<void()> run;
 };
 
-struct State
+struct RuntimeState
 {
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<std::unique_ptr<Scene>> scenes; // loaded, in load order
@@ -93,16 +93,16 @@ struct State
     bool hasFocus = true;
     bool flushing = false;
 
-    State()
+    RuntimeState()
     {
         keptScene = SceneAccess::Make("DontDestroyOnLoad", true);
         templateScene = SceneAccess::Make("Templates", false);
     }
 };
 
-State& S()
+RuntimeState& State()
 {
-    static State state;
+    static RuntimeState state;
     return state;
 }
 
@@ -165,7 +165,7 @@ std::vector<GameObject*>& RootsOf(Scene& scene);
 
 void Runtime::Tick(double unscaledDelta)
 {
-    State& s = S();
+    RuntimeState& s = State();
     const double unscaled = std::clamp(unscaledDelta, 0.0, Time::MaximumDeltaTime());
     Time::s_FrameCount += 1;
     Time::s_UnscaledDeltaTime = unscaled;
@@ -203,7 +203,7 @@ void Runtime::Tick(double unscaledDelta)
 void Runtime::RunPass(int kind, void (Component::*callback)())
 {
     // Walks the components enrolled when the pass begins; those enrolled during it join the next pass.
-    CallbackList& list = S().lists[kind];
+    CallbackList& list = State().lists[kind];
     ++list.walking;
     const size_t count = list.items.size();
     for (size_t i = 0; i < count; ++i)
@@ -218,7 +218,7 @@ void Runtime::RunPass(int kind, void (Component::*callback)())
 
 void Runtime::RunPhysicsSteps()
 {
-    State& s = S();
+    RuntimeState& s = State();
     s.physicsAccumulator += Time::s_DeltaTime;
     int steps = 0;
     // A small tolerance keeps float round-off from dropping a step when the frame equals the fixed step.
@@ -245,7 +245,7 @@ void Runtime::RunPhysicsSteps()
 
 void Runtime::RunPendingStarts()
 {
-    State& s = S();
+    RuntimeState& s = State();
     while (!s.pendingStart.empty())
     {
         std::vector<Handle<Component>> batch;
@@ -266,29 +266,29 @@ void Runtime::RunPendingStarts()
 
 void Runtime::SetRealTimeFromClock(bool fromClock)
 {
-    S().realTimeFromClock = fromClock;
-    S().clockStart =
+    State().realTimeFromClock = fromClock;
+    State().clockStart =
         std::chrono::steady_clock::now() - std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                std::chrono::duration<double>(Time::s_RealTime));
 }
 
 HookToken Runtime::AddHook(FramePhase phase, std::function<void()> hook)
 {
-    State& s = S();
+    RuntimeState& s = State();
     s.hooks.push_back({s.nextHookId, phase, std::move(hook)});
     return {s.nextHookId++};
 }
 
 void Runtime::RemoveHook(HookToken token)
 {
-    auto& hooks = S().hooks;
+    auto& hooks = State().hooks;
     hooks.erase(std::remove_if(hooks.begin(), hooks.end(), [&](const Hook& h) { return h.id == token.id; }),
                 hooks.end());
 }
 
 void Runtime::RunHooks(FramePhase phase)
 {
-    const std::vector<Hook> hooks = S().hooks;
+    const std::vector<Hook> hooks = State().hooks;
     for (const Hook& hook : hooks)
         if (hook.phase == phase)
             hook.run();
@@ -298,7 +298,7 @@ void Runtime::RunHooks(FramePhase phase)
 
 GameObject& Runtime::NewObject(std::string name, Scene& scene, const TypeInfo& transformType)
 {
-    State& s = S();
+    RuntimeState& s = State();
     auto object = std::make_unique<GameObject>();
     GameObject& created = *object;
     created.m_Components.reserve(4);
@@ -335,7 +335,7 @@ void Runtime::ActivateComponent(Component& component)
     {
         component.m_Awoken = true;
         if (component.GetType().Callbacks() & kCallbackApplicationEvents)
-            S().appComponents.emplace_back(&component);
+            State().appComponents.emplace_back(&component);
         component.Awake();
         if (!alive || !component.GetGameObject().m_ActiveInHierarchy)
             return;
@@ -346,7 +346,7 @@ void Runtime::ActivateComponent(Component& component)
 
 void Runtime::EnableComponent(Component& component)
 {
-    State& s = S();
+    RuntimeState& s = State();
     component.m_IsOn = true;
     const uint32_t callbacks = component.GetType().Callbacks();
     if (callbacks & kCallbackUpdate)
@@ -367,7 +367,7 @@ void Runtime::DisableComponent(Component& component)
 {
     if (!component.m_IsOn)
         return;
-    State& s = S();
+    RuntimeState& s = State();
     component.m_IsOn = false;
     for (int kind = 0; kind < 3; ++kind)
         Withdraw(s.lists[kind], component.m_ListSlot[kind]);
@@ -449,11 +449,11 @@ void Runtime::Destroy(GameObject* object, double delay)
         return;
     if (delay > 0)
     {
-        S().delayedDestroys.push_back({object->GetId(), Time::GameTime() + delay});
+        State().delayedDestroys.push_back({object->GetId(), Time::GameTime() + delay});
         return;
     }
     MarkSubtree(*object);
-    S().destroyQueue.push_back(object->GetId());
+    State().destroyQueue.push_back(object->GetId());
 }
 
 void Runtime::Destroy(Component* component, double delay)
@@ -468,11 +468,11 @@ void Runtime::Destroy(Component* component, double delay)
     }
     if (delay > 0)
     {
-        S().delayedDestroys.push_back({component->GetId(), Time::GameTime() + delay});
+        State().delayedDestroys.push_back({component->GetId(), Time::GameTime() + delay});
         return;
     }
     component->m_MarkedForDestroy = true;
-    S().destroyQueue.push_back(component->GetId());
+    State().destroyQueue.push_back(component->GetId());
 }
 
 void Runtime::DestroyTemplateNow(GameObject& object)
@@ -483,7 +483,7 @@ void Runtime::DestroyTemplateNow(GameObject& object)
 
 void Runtime::RunDelayedDestroys()
 {
-    State& s = S();
+    RuntimeState& s = State();
     std::vector<DelayedDestroy> due;
     auto split = std::stable_partition(s.delayedDestroys.begin(), s.delayedDestroys.end(),
                                        [](const DelayedDestroy& d) { return d.at > Time::GameTime(); });
@@ -501,7 +501,7 @@ void Runtime::RunDelayedDestroys()
 
 void Runtime::FlushDestroyed()
 {
-    State& s = S();
+    RuntimeState& s = State();
     if (s.flushing)
         return;
     s.flushing = true;
@@ -541,7 +541,7 @@ void Runtime::DestroyComponentNow(Component& component, DestroyReason reason)
 
 void Runtime::DestroyObjectNow(GameObject& root, DestroyReason reason)
 {
-    State& s = S();
+    RuntimeState& s = State();
     MarkSubtree(root);
     const std::vector<Handle<GameObject>> subtree = CollectSubtree(root);
     for (const Handle<GameObject>& handle : subtree)
@@ -721,21 +721,21 @@ std::vector<GameObject*>& RootsOf(Scene& scene)
 std::vector<Scene*> Runtime::LookupScenes()
 {
     std::vector<Scene*> scenes = LoadedScenes();
-    scenes.push_back(S().keptScene.get());
+    scenes.push_back(State().keptScene.get());
     return scenes;
 }
 
 std::vector<Scene*> Runtime::LoadedScenes()
 {
     std::vector<Scene*> scenes;
-    for (auto& scene : S().scenes)
+    for (auto& scene : State().scenes)
         scenes.push_back(scene.get());
     return scenes;
 }
 
 Scene& Runtime::ActiveScene()
 {
-    State& s = S();
+    RuntimeState& s = State();
     if (!s.activeScene)
         s.activeScene = &AddScene("Untitled", -1);
     return *s.activeScene;
@@ -743,11 +743,11 @@ Scene& Runtime::ActiveScene()
 
 Scene& Runtime::KeptScene()
 {
-    return *S().keptScene;
+    return *State().keptScene;
 }
 Scene& Runtime::TemplateScene()
 {
-    return *S().templateScene;
+    return *State().templateScene;
 }
 
 Scene& Runtime::AddScene(std::string name, int buildIndex)
@@ -756,15 +756,15 @@ Scene& Runtime::AddScene(std::string name, int buildIndex)
     scene->m_Name = std::move(name);
     scene->m_BuildIndex = buildIndex;
     Scene& added = *scene;
-    S().scenes.push_back(std::move(scene));
-    if (!S().activeScene)
-        S().activeScene = &added;
+    State().scenes.push_back(std::move(scene));
+    if (!State().activeScene)
+        State().activeScene = &added;
     return added;
 }
 
 void Runtime::RemoveScene(Scene& scene)
 {
-    State& s = S();
+    RuntimeState& s = State();
     DestroySceneObjects(scene, DestroyReason::SceneUnload);
     scene.m_IsLoaded = false;
     auto it =
@@ -801,37 +801,37 @@ void Runtime::AdoptRoots(const std::vector<GameObject*>& roots, Scene& scene)
 
 void Runtime::SetActiveScene(Scene& scene)
 {
-    S().activeScene = &scene;
+    State().activeScene = &scene;
 }
 
 void Runtime::DontDestroyOnLoad(GameObject& object)
 {
     GameObject& root = object.GetTransform().GetRoot().GetGameObject();
-    if (root.m_Scene == S().keptScene.get() || !root.m_Scene->IsRunning())
+    if (root.m_Scene == State().keptScene.get() || !root.m_Scene->IsRunning())
         return;
     auto& roots = RootsOf(*root.m_Scene);
     roots.erase(std::remove(roots.begin(), roots.end(), &root), roots.end());
-    RootsOf(*S().keptScene).push_back(&root);
+    RootsOf(*State().keptScene).push_back(&root);
     root.VisitHierarchy(true,
                         [&](const GameObject& visited)
                         {
-                            const_cast<GameObject&>(visited).m_Scene = S().keptScene.get();
+                            const_cast<GameObject&>(visited).m_Scene = State().keptScene.get();
                             return true;
                         });
 }
 
 size_t Runtime::ObjectCount()
 {
-    return S().objects.size();
+    return State().objects.size();
 }
 
 Handle<Component> Runtime::MainCamera()
 {
-    return S().mainCamera;
+    return State().mainCamera;
 }
 void Runtime::SetMainCamera(Component* camera)
 {
-    S().mainCamera = camera;
+    State().mainCamera = camera;
 }
 
 // ---- Application ----
@@ -840,7 +840,7 @@ namespace
 {
 template <typename Call> void NotifyWoken(bool onlyOn, Call call)
 {
-    const std::vector<Handle<Component>> components = S().appComponents;
+    const std::vector<Handle<Component>> components = State().appComponents;
     for (const Handle<Component>& handle : components)
     {
         Component* component = handle.Get();
@@ -852,7 +852,7 @@ template <typename Call> void NotifyWoken(bool onlyOn, Call call)
             continue;
         call(*component);
     }
-    auto& all = S().appComponents;
+    auto& all = State().appComponents;
     all.erase(std::remove_if(all.begin(), all.end(), [](const Handle<Component>& h) { return !h; }),
               all.end());
 }
@@ -860,7 +860,7 @@ template <typename Call> void NotifyWoken(bool onlyOn, Call call)
 
 void Runtime::NotifyFocus(bool focused)
 {
-    S().hasFocus = focused;
+    State().hasFocus = focused;
     NotifyWoken(true, [&](Component& component) { component.OnApplicationFocus(focused); });
 }
 
@@ -871,30 +871,30 @@ void Runtime::NotifyPause(bool paused)
 
 void Runtime::Quit()
 {
-    S().quitRequested = true;
+    State().quitRequested = true;
 }
 bool Runtime::IsQuitRequested()
 {
-    return S().quitRequested;
+    return State().quitRequested;
 }
 bool Runtime::HasQuit()
 {
-    return S().hasQuit;
+    return State().hasQuit;
 }
 bool Runtime::HasFocus()
 {
-    return S().hasFocus;
+    return State().hasFocus;
 }
 
 void Runtime::Shutdown()
 {
-    if (!S().hasQuit)
+    if (!State().hasQuit)
         PerformQuit();
 }
 
 void Runtime::PerformQuit()
 {
-    State& s = S();
+    RuntimeState& s = State();
     s.hasQuit = true;
     if (s.hasFocus)
         NotifyFocus(false);
@@ -906,7 +906,7 @@ void Runtime::PerformQuit()
 
 void Runtime::ResetForTests()
 {
-    State& s = S();
+    RuntimeState& s = State();
     // Free everything without callbacks: a test's objects may refer to state the test has already torn down.
     RoutineScheduler::ResetForTests();
     s.objects.clear();
@@ -950,13 +950,13 @@ void Runtime::ScheduleInvoke(Component& owner, std::string_view method, double d
         Log::Error("InvokeRepeating: \"{}\" needs an interval above 0, got {}", method, interval);
         return;
     }
-    S().invokes.push_back({owner.GetId(), std::string(method), info, declaring,
-                           Time::GameTime() + std::max(delay, 0.0), interval, repeat, false});
+    State().invokes.push_back({owner.GetId(), std::string(method), info, declaring,
+                               Time::GameTime() + std::max(delay, 0.0), interval, repeat, false});
 }
 
 void Runtime::RunInvokes()
 {
-    State& s = S();
+    RuntimeState& s = State();
     const size_t count = s.invokes.size();
     for (size_t i = 0; i < count && i < s.invokes.size(); ++i)
     {
@@ -984,14 +984,14 @@ void Runtime::RunInvokes()
 
 void Runtime::CancelInvokes(const Component& owner, std::string_view method, bool all)
 {
-    for (InvokeEntry& entry : S().invokes)
+    for (InvokeEntry& entry : State().invokes)
         if (entry.owner == owner.GetId() && (all || entry.method == method))
             entry.cancelled = true;
 }
 
 bool Runtime::HasInvoke(const Component& owner, std::string_view method, bool any)
 {
-    for (const InvokeEntry& entry : S().invokes)
+    for (const InvokeEntry& entry : State().invokes)
         if (!entry.cancelled && entry.owner == owner.GetId() && (any || entry.method == method))
             return true;
     return false;

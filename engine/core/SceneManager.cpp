@@ -22,7 +22,7 @@ namespace
 {
 using PendingLoad = SceneManager::PendingLoad;
 
-struct State
+struct SceneManagerState
 {
     std::vector<SceneEntry> buildList;
     SceneManager::Builder builder;
@@ -32,9 +32,9 @@ struct State
     bool hooked = false;
 };
 
-State& S()
+SceneManagerState& State()
 {
-    static State state;
+    static SceneManagerState state;
     return state;
 }
 
@@ -48,7 +48,7 @@ std::string NameFromPath(std::string_view path)
 
 void EnsureHooked()
 {
-    State& s = S();
+    SceneManagerState& s = State();
     if (s.hooked)
         return;
     s.hook = Runtime::AddHook(FramePhase::EndOfFrame, [] { SceneManager::ApplyPendingLoads(); });
@@ -57,7 +57,7 @@ void EnsureHooked()
 
 bool FindEntry(int buildIndex, SceneEntry& out)
 {
-    const auto& list = S().buildList;
+    const auto& list = State().buildList;
     if (buildIndex < 0 || buildIndex >= static_cast<int>(list.size()))
     {
         Log::Error("LoadScene: no scene with build index {} (the build list has {})", buildIndex,
@@ -70,7 +70,7 @@ bool FindEntry(int buildIndex, SceneEntry& out)
 
 int FindIndex(std::string_view name)
 {
-    const auto& list = S().buildList;
+    const auto& list = State().buildList;
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].name == name)
             return static_cast<int>(i);
@@ -89,9 +89,9 @@ std::shared_ptr<AsyncOperation> SceneManager::Queue(int buildIndex, LoadSceneMod
     if (async)
     {
         load.operation = std::make_shared<AsyncOperation>();
-        load.operation->m_FramesLeft = S().asyncFrames;
+        load.operation->m_FramesLeft = State().asyncFrames;
     }
-    S().pending.push_back(load);
+    State().pending.push_back(load);
     return load.operation;
 }
 
@@ -103,9 +103,9 @@ void SceneManager::Perform(const PendingLoad& load)
     Scene& scene = Runtime::AddScene(load.entry.name, load.buildIndex);
     if (load.mode == LoadSceneMode::Single)
         Runtime::SetActiveScene(scene);
-    if (!S().builder)
+    if (!State().builder)
         Log::Error("LoadScene: no scene builder is installed; \"{}\" stays empty", load.entry.name);
-    else if (!S().builder(load.entry, scene))
+    else if (!State().builder(load.entry, scene))
         Log::Error("LoadScene: scene \"{}\" ({}) could not be loaded; it stays empty", load.entry.name,
                    load.entry.path);
     SceneManager::SceneLoaded.Raise(scene, load.mode);
@@ -142,19 +142,19 @@ bool SceneManager::LoadBuildList(std::string_view path)
 
 void SceneManager::SetBuildList(std::vector<SceneEntry> scenes)
 {
-    S().buildList = std::move(scenes);
+    State().buildList = std::move(scenes);
 }
 const std::vector<SceneEntry>& SceneManager::BuildList()
 {
-    return S().buildList;
+    return State().buildList;
 }
 int SceneManager::SceneCountInBuildSettings()
 {
-    return static_cast<int>(S().buildList.size());
+    return static_cast<int>(State().buildList.size());
 }
 void SceneManager::SetBuilder(Builder builder)
 {
-    S().builder = std::move(builder);
+    State().builder = std::move(builder);
 }
 
 void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode)
@@ -198,7 +198,7 @@ void SceneManager::ApplyPendingLoads()
 {
     std::vector<PendingLoad> due;
     std::vector<PendingLoad> waiting;
-    for (PendingLoad& load : S().pending)
+    for (PendingLoad& load : State().pending)
     {
         if (!load.operation)
         {
@@ -208,7 +208,7 @@ void SceneManager::ApplyPendingLoads()
         AsyncOperation& operation = *load.operation;
         operation.m_FramesLeft = std::max(operation.m_FramesLeft - 1, 0);
         const float loaded =
-            1.0f - static_cast<float>(operation.m_FramesLeft) / static_cast<float>(S().asyncFrames);
+            1.0f - static_cast<float>(operation.m_FramesLeft) / static_cast<float>(State().asyncFrames);
         if (operation.m_FramesLeft > 0 || !operation.m_AllowActivation)
         {
             operation.m_Progress = std::min(loaded, 0.9f);
@@ -217,7 +217,7 @@ void SceneManager::ApplyPendingLoads()
         else
             due.push_back(load);
     }
-    S().pending = std::move(waiting);
+    State().pending = std::move(waiting);
     for (const PendingLoad& load : due)
     {
         Perform(load);
@@ -265,16 +265,16 @@ Scene* SceneManager::GetSceneAt(int index)
 
 int SceneManager::AsyncFrames()
 {
-    return S().asyncFrames;
+    return State().asyncFrames;
 }
 void SceneManager::SetAsyncFrames(int frames)
 {
-    S().asyncFrames = std::max(frames, 1);
+    State().asyncFrames = std::max(frames, 1);
 }
 
 void SceneManager::ResetForTests()
 {
-    State& s = S();
+    SceneManagerState& s = State();
     s.pending.clear();
     s.buildList.clear();
     s.asyncFrames = 3;

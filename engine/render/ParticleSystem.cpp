@@ -122,7 +122,7 @@ struct Simulation
     HookToken hook;
 };
 
-Simulation& Sim()
+Simulation& State()
 {
     static Simulation simulation;
     return simulation;
@@ -131,7 +131,7 @@ Simulation& Sim()
 void StepAll()
 {
     const double seconds = Time::DeltaTime();
-    const std::vector<Handle<ParticleSystem>> snapshot = Sim().enabled;
+    const std::vector<Handle<ParticleSystem>> snapshot = State().enabled;
     for (const Handle<ParticleSystem>& handle : snapshot)
         if (ParticleSystem* system = handle.Get(); system && system->IsActiveAndEnabled())
             system->Simulate(seconds);
@@ -139,7 +139,7 @@ void StepAll()
 
 void Enroll(ParticleSystem* system)
 {
-    Simulation& sim = Sim();
+    Simulation& sim = State();
     std::erase_if(sim.enabled, [](const Handle<ParticleSystem>& handle) { return !handle; });
     if (sim.enabled.empty())
     {
@@ -151,7 +151,7 @@ void Enroll(ParticleSystem* system)
 
 void Withdraw(ParticleSystem* system)
 {
-    std::erase_if(Sim().enabled, [system](const Handle<ParticleSystem>& handle)
+    std::erase_if(State().enabled, [system](const Handle<ParticleSystem>& handle)
                   { return !handle || handle.Get() == system; });
 }
 

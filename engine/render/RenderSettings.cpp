@@ -18,7 +18,7 @@ struct Settings
     bool postProcessing = false;
 };
 
-Settings& S()
+Settings& State()
 {
     static Settings settings;
     return settings;
@@ -28,60 +28,60 @@ Settings& S()
 
 bool RenderSettings::GetFog()
 {
-    return S().fog;
+    return State().fog;
 }
 void RenderSettings::SetFog(bool enabled)
 {
-    S().fog = enabled;
+    State().fog = enabled;
 }
 Color RenderSettings::GetFogColor()
 {
-    return S().fogColor;
+    return State().fogColor;
 }
 void RenderSettings::SetFogColor(const Color& color)
 {
-    S().fogColor = color;
+    State().fogColor = color;
 }
 float RenderSettings::GetFogStartDistance()
 {
-    return S().fogStart;
+    return State().fogStart;
 }
 void RenderSettings::SetFogStartDistance(float distance)
 {
-    S().fogStart = distance;
+    State().fogStart = distance;
 }
 float RenderSettings::GetFogEndDistance()
 {
-    return S().fogEnd;
+    return State().fogEnd;
 }
 void RenderSettings::SetFogEndDistance(float distance)
 {
-    S().fogEnd = distance;
+    State().fogEnd = distance;
 }
 Color RenderSettings::GetAmbientLight()
 {
-    return S().ambient;
+    return State().ambient;
 }
 void RenderSettings::SetAmbientLight(const Color& color)
 {
-    S().ambient = color;
+    State().ambient = color;
 }
 
 bool RenderSettings::GetPostProcessing()
 {
-    return S().postProcessing;
+    return State().postProcessing;
 }
 void RenderSettings::SetPostProcessing(bool enabled)
 {
-    S().postProcessing = enabled;
+    State().postProcessing = enabled;
     if (RenderBackend* backend = Renderer::Backend())
         backend->SetPostProcessing(enabled);
 }
 
 void RenderSettings::ResetForTests()
 {
-    S() = Settings{};
-    SetPostProcessing(S().postProcessing);
+    State() = Settings{};
+    SetPostProcessing(State().postProcessing);
 }
 
 } // namespace engine

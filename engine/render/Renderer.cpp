@@ -14,7 +14,7 @@ namespace engine
 namespace
 {
 
-struct State
+struct RendererState
 {
     std::shared_ptr<RenderBackend> backend;
     HookToken hook;
@@ -23,9 +23,9 @@ struct State
     Renderer::OverlaySource overlaySource;
 };
 
-State& S()
+RendererState& State()
 {
-    static State state;
+    static RendererState state;
     return state;
 }
 
@@ -43,8 +43,8 @@ void FillLights(std::vector<LightData>& lights)
 
 void FillOverlay(std::vector<OverlayMesh>& overlay)
 {
-    if (S().overlaySource)
-        S().overlaySource(overlay);
+    if (State().overlaySource)
+        State().overlaySource(overlay);
     else
         overlay.clear();
 }
@@ -63,7 +63,7 @@ void NullRenderBackend::Render(const FrameData& frame)
 
 void Renderer::Install(std::shared_ptr<RenderBackend> backend)
 {
-    State& s = S();
+    RendererState& s = State();
     Runtime::RemoveHook(s.hook);
     s.backend = std::move(backend);
     s.hook = Runtime::AddHook(FramePhase::Render, [] { RenderFrame(); });
@@ -71,7 +71,7 @@ void Renderer::Install(std::shared_ptr<RenderBackend> backend)
 
 void Renderer::Uninstall()
 {
-    State& s = S();
+    RendererState& s = State();
     Runtime::RemoveHook(s.hook);
     s.hook = {};
     s.backend.reset();
@@ -79,12 +79,12 @@ void Renderer::Uninstall()
 
 void Renderer::SetOverlaySource(OverlaySource source)
 {
-    S().overlaySource = std::move(source);
+    State().overlaySource = std::move(source);
 }
 
 RenderBackend* Renderer::Backend()
 {
-    return S().backend.get();
+    return State().backend.get();
 }
 
 bool Renderer::BuildFrame(FrameData& frame)
@@ -107,7 +107,7 @@ bool Renderer::BuildFrame(FrameData& frame)
     for (const RendererComponent* renderer : renderers)
         renderer->CollectDraws(frame.draws);
     FillOverlay(frame.overlay);
-    S().stats.renderers = renderers.size();
+    State().stats.renderers = renderers.size();
     return true;
 }
 
@@ -124,7 +124,7 @@ bool Renderer::BuildOverlayOnlyFrame(FrameData& frame)
 
 void Renderer::RenderFrame()
 {
-    State& s = S();
+    RendererState& s = State();
     const auto start = std::chrono::steady_clock::now();
     if (!BuildFrame(s.frame))
     {
@@ -151,7 +151,7 @@ void Renderer::RenderFrame()
 
 const RenderStats& Renderer::LastStats()
 {
-    return S().stats;
+    return State().stats;
 }
 
 } // namespace engine

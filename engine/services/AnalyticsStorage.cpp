@@ -26,7 +26,7 @@ struct StorageState
     AnalyticsSession session;
 };
 
-StorageState& RawState()
+StorageState& State()
 {
     static StorageState state;
     return state;
@@ -86,9 +86,9 @@ void ReadFrom(const nlohmann::ordered_json& document, StorageState& s)
     }
 }
 
-StorageState& State()
+StorageState& LoadedState()
 {
-    StorageState& s = RawState();
+    StorageState& s = State();
     if (s.loaded && s.folderGeneration == Paths::DataFolderGeneration())
         return s;
     s = {};
@@ -101,7 +101,7 @@ StorageState& State()
 
 void Save()
 {
-    const StorageState& s = State();
+    const StorageState& s = LoadedState();
     nlohmann::ordered_json document;
     document["launchCount"] = s.launchCount;
     document["gameCount"] = s.gameCount;
@@ -120,37 +120,37 @@ int64_t UtcNowMs()
 
 int AnalyticsStorage::AppLaunchCount()
 {
-    return State().launchCount;
+    return LoadedState().launchCount;
 }
 
 int AnalyticsStorage::GameCount()
 {
-    return State().gameCount;
+    return LoadedState().gameCount;
 }
 
 int AnalyticsStorage::InterstitialShownCount()
 {
-    return State().interstitialCount;
+    return LoadedState().interstitialCount;
 }
 
 int AnalyticsStorage::RewardedVideoShownCount()
 {
-    return State().rewardedVideoCount;
+    return LoadedState().rewardedVideoCount;
 }
 
 std::optional<int64_t> AnalyticsStorage::FirstLaunchDateMs()
 {
-    return State().firstLaunchDate;
+    return LoadedState().firstLaunchDate;
 }
 
 AnalyticsSession AnalyticsStorage::Session()
 {
-    return State().session;
+    return LoadedState().session;
 }
 
 void AnalyticsStorage::CountLaunch()
 {
-    StorageState& s = State();
+    StorageState& s = LoadedState();
     ++s.launchCount;
     if (!s.firstLaunchDate)
         s.firstLaunchDate = UtcNowMs();
@@ -161,25 +161,25 @@ void AnalyticsStorage::CountLaunch()
 
 void AnalyticsStorage::CountGame()
 {
-    ++State().gameCount;
+    ++LoadedState().gameCount;
     Save();
 }
 
 void AnalyticsStorage::CountInterstitialShown()
 {
-    ++State().interstitialCount;
+    ++LoadedState().interstitialCount;
     Save();
 }
 
 void AnalyticsStorage::CountRewardedVideoShown()
 {
-    ++State().rewardedVideoCount;
+    ++LoadedState().rewardedVideoCount;
     Save();
 }
 
 void AnalyticsStorage::ResetForTests()
 {
-    RawState() = {};
+    State() = {};
 }
 
 } // namespace engine

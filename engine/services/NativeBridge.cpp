@@ -16,16 +16,16 @@ struct BridgeState
     std::map<std::string, std::shared_ptr<const NativeMethodTable>, std::less<>> classes;
 };
 
-BridgeState& RawState()
+BridgeState& State()
 {
     static BridgeState state;
     return state;
 }
 
 // The state, with the built-in stand-ins registered at the first use.
-BridgeState& State()
+BridgeState& RegisteredState()
 {
-    BridgeState& state = RawState();
+    BridgeState& state = State();
     if (!state.builtInsRegistered)
     {
         state.builtInsRegistered = true;
@@ -59,12 +59,13 @@ std::string NativeValueText(const NativeValue& value)
 
 void NativeBridge::RegisterClass(std::string className, NativeMethodTable methods)
 {
-    State().classes[std::move(className)] = std::make_shared<const NativeMethodTable>(std::move(methods));
+    RegisteredState().classes[std::move(className)] =
+        std::make_shared<const NativeMethodTable>(std::move(methods));
 }
 
 void NativeBridge::UnregisterClass(std::string_view className)
 {
-    auto& classes = State().classes;
+    auto& classes = RegisteredState().classes;
     if (auto it = classes.find(className); it != classes.end())
         classes.erase(it);
 }
@@ -76,12 +77,12 @@ bool NativeBridge::HasClass(std::string_view className)
 
 void NativeBridge::ResetForTests()
 {
-    RawState() = {};
+    State() = {};
 }
 
 std::shared_ptr<const NativeMethodTable> NativeBridge::FindClass(std::string_view className)
 {
-    const auto& classes = State().classes;
+    const auto& classes = RegisteredState().classes;
     auto it = classes.find(className);
     return it == classes.end() ? nullptr : it->second;
 }

@@ -23,7 +23,7 @@ struct Slot
     uint32_t generation = 1;
 };
 
-struct State
+struct TweensState
 {
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;
@@ -36,15 +36,15 @@ struct State
     bool hookInstalled = false;
 };
 
-State& S()
+TweensState& State()
 {
-    static State state;
+    static TweensState state;
     return state;
 }
 
 void Retire(detail::TweenCore& tween)
 {
-    State& s = S();
+    TweensState& s = State();
     tween.killed = true;
     tween.playing = false;
     Slot& slot = s.slots[tween.id.index];
@@ -59,7 +59,7 @@ void Retire(detail::TweenCore& tween)
 
 void Sweep()
 {
-    State& s = S();
+    TweensState& s = State();
     if (s.rootsChanged)
     {
         std::erase_if(s.roots, [](const detail::TweenCore* t) { return t->killed || t->parent; });
@@ -100,7 +100,7 @@ void Advance(detail::TweenCore& tween, double delta)
 template <typename Visit> void ForEachLiveRoot(Visit&& visit)
 {
     // A copy: completing a tween may create others.
-    const std::vector<detail::TweenCore*> roots = S().roots;
+    const std::vector<detail::TweenCore*> roots = State().roots;
     for (detail::TweenCore* tween : roots)
         if (!tween->killed && !tween->parent)
             visit(*tween);
@@ -113,7 +113,7 @@ namespace detail
 
 TweenId RegisterTween(std::unique_ptr<TweenCore> tween, bool root)
 {
-    State& s = S();
+    TweensState& s = State();
     uint32_t index = 0;
     if (!s.freeSlots.empty())
     {
@@ -135,7 +135,7 @@ TweenId RegisterTween(std::unique_ptr<TweenCore> tween, bool root)
 
 TweenCore* ResolveTween(TweenId id)
 {
-    const State& s = S();
+    const TweensState& s = State();
     if (id.IsNull() || id.index >= s.slots.size())
         return nullptr;
     const Slot& slot = s.slots[id.index];
@@ -160,7 +160,7 @@ void KillTween(TweenCore& tween, bool complete)
 
 void AdoptIntoSequence(TweenCore&)
 {
-    S().rootsChanged = true;
+    State().rootsChanged = true;
 }
 
 } // namespace detail
@@ -169,7 +169,7 @@ void AdoptIntoSequence(TweenCore&)
 
 void Tweens::Install()
 {
-    State& s = S();
+    TweensState& s = State();
     if (s.hookInstalled)
         Runtime::RemoveHook(s.hook);
     s.hook =
@@ -179,7 +179,7 @@ void Tweens::Install()
 
 void Tweens::Uninstall()
 {
-    State& s = S();
+    TweensState& s = State();
     if (s.hookInstalled)
         Runtime::RemoveHook(s.hook);
     s.hookInstalled = false;
@@ -187,7 +187,7 @@ void Tweens::Uninstall()
 
 void Tweens::ResetForTests()
 {
-    State& s = S();
+    TweensState& s = State();
     ENGINE_ASSERT(!s.stepping, "Tweens::ResetForTests during a tween step");
     s.roots.clear();
     s.retired.clear();
@@ -208,7 +208,7 @@ void Tweens::ResetForTests()
 
 void Tweens::Step(double scaledDelta, double unscaledDelta)
 {
-    State& s = S();
+    TweensState& s = State();
     ENGINE_ASSERT(!s.stepping, "Tweens::Step is not re-entrant");
     s.stepping = true;
     const double scaled = std::max(0.0, scaledDelta) * s.timeScale;
@@ -229,12 +229,12 @@ void Tweens::Step(double scaledDelta, double unscaledDelta)
 
 void Tweens::SetTimeScale(float scale)
 {
-    S().timeScale = std::max(0.0f, scale);
+    State().timeScale = std::max(0.0f, scale);
 }
 
 float Tweens::TimeScale()
 {
-    return S().timeScale;
+    return State().timeScale;
 }
 
 // ---- Makers ----
@@ -371,7 +371,7 @@ int Tweens::KillAll(bool complete)
 bool Tweens::IsTweening(const Object& target)
 {
     const ObjectId id = target.GetId();
-    for (const detail::TweenCore* tween : S().roots)
+    for (const detail::TweenCore* tween : State().roots)
         if (!tween->killed && !tween->parent && tween->target == id)
             return true;
     return false;
@@ -380,7 +380,7 @@ bool Tweens::IsTweening(const Object& target)
 int Tweens::ActiveCount()
 {
     int count = 0;
-    for (const detail::TweenCore* tween : S().roots)
+    for (const detail::TweenCore* tween : State().roots)
         if (!tween->killed && !tween->parent)
             ++count;
     return count;

@@ -14,7 +14,7 @@ namespace engine
 
 namespace
 {
-struct State
+struct EventSystemState
 {
     Handle<GameObject> pressed;
     Vector2 pressPosition;
@@ -22,9 +22,9 @@ struct State
     bool hookInstalled = false;
 };
 
-State& S()
+EventSystemState& State()
 {
-    static State state;
+    static EventSystemState state;
     return state;
 }
 
@@ -81,7 +81,7 @@ GameObject* HitObject(const Vector2& point)
 
 void BeginPress(const Vector2& position)
 {
-    State& s = S();
+    EventSystemState& s = State();
     GameObject* hit = HitObject(position);
     GameObject* target = FindPressTarget(hit);
     s.pressed = Handle<GameObject>(target);
@@ -94,7 +94,7 @@ void BeginPress(const Vector2& position)
 
 void EndPress(const Vector2& position)
 {
-    State& s = S();
+    EventSystemState& s = State();
     GameObject* target = s.pressed.Get();
     s.pressed = nullptr;
     if (!target)
@@ -112,7 +112,7 @@ void EndPress(const Vector2& position)
 
 void EventSystem::Install()
 {
-    State& s = S();
+    EventSystemState& s = State();
     if (s.hookInstalled)
         Runtime::RemoveHook(s.hook);
     s.hook = Runtime::AddHook(FramePhase::Input, [] { Process(); });
@@ -121,7 +121,7 @@ void EventSystem::Install()
 
 void EventSystem::Uninstall()
 {
-    State& s = S();
+    EventSystemState& s = State();
     if (s.hookInstalled)
         Runtime::RemoveHook(s.hook);
     s.hookInstalled = false;
@@ -157,13 +157,13 @@ Graphic* EventSystem::Raycast(const Vector2& screenPoint)
 
 GameObject* EventSystem::PressedObject()
 {
-    return S().pressed.Get();
+    return State().pressed.Get();
 }
 
 void EventSystem::ResetForTests()
 {
     Uninstall();
-    S().pressed = nullptr;
+    State().pressed = nullptr;
 }
 
 } // namespace engine

@@ -21,7 +21,7 @@ using Table = std::map<std::string, BinaryValue, std::less<>>;
 using engine::FileRoot;
 using engine::Files;
 
-struct State
+struct BinaryPrefsState
 {
     // The table of values; meaningful only while `loaded`.
     Table table;
@@ -33,9 +33,9 @@ struct State
     engine::Handle<BinaryPrefsFocusListener> focusListener;
 };
 
-State& S()
+BinaryPrefsState& State()
 {
-    static State state;
+    static BinaryPrefsState state;
     return state;
 }
 
@@ -74,9 +74,9 @@ const char* TypeName(const BinaryValue& value)
 }
 
 // Drops what was read from another data folder.
-State& Current()
+BinaryPrefsState& CurrentFolderState()
 {
-    State& s = S();
+    BinaryPrefsState& s = State();
     const std::uint64_t generation = engine::Paths::DataFolderGeneration();
     if (s.folderGeneration != generation)
     {
@@ -88,7 +88,7 @@ State& Current()
     return s;
 }
 
-void EnsureFocusListener(State& s)
+void EnsureFocusListener(BinaryPrefsState& s)
 {
     if (s.focusListener || engine::Runtime::HasQuit())
         return;
@@ -127,7 +127,7 @@ bool WriteKeyFile(std::string_view key, const BinaryValue& value)
     return false;
 }
 
-void LoadTable(State& s)
+void LoadTable(BinaryPrefsState& s)
 {
     s.table.clear();
     for (const std::string& name : Files::List(FileRoot::Data, {}, BinaryPrefs::kExtension))
@@ -145,7 +145,7 @@ void LoadTable(State& s)
 
 Table& LoadedTable()
 {
-    State& s = Current();
+    BinaryPrefsState& s = CurrentFolderState();
     EnsureFocusListener(s);
     if (!s.loaded)
         LoadTable(s);
@@ -248,7 +248,7 @@ bool BinaryPrefs::SetObject(std::string_view key, const std::any& value)
     }
     if (!WriteKeyFile(key, *binary))
         return false;
-    State& s = Current();
+    BinaryPrefsState& s = CurrentFolderState();
     s.unsaved.erase(std::string(key));
     if (s.loaded)
         s.table.insert_or_assign(std::string(key), std::move(*binary));
@@ -278,7 +278,7 @@ void BinaryPrefs::DeleteKey(std::string_view key)
 {
     if (!CheckKey("DeleteKey", key))
         return;
-    State& s = Current();
+    BinaryPrefsState& s = CurrentFolderState();
     const std::string file = FileName(key);
     if (Files::Exists(FileRoot::Data, file))
         Files::Delete(FileRoot::Data, file);
@@ -290,7 +290,7 @@ void BinaryPrefs::DeleteKey(std::string_view key)
 
 void BinaryPrefs::DeleteAll()
 {
-    State& s = Current();
+    BinaryPrefsState& s = CurrentFolderState();
     for (const std::string& name : Files::List(FileRoot::Data, {}, kExtension))
         Files::Delete(FileRoot::Data, name);
     s.table.clear();
@@ -302,7 +302,7 @@ void BinaryPrefs::DeleteAll()
 void BinaryPrefs::ForceSave()
 {
     Table& table = LoadedTable();
-    State& s = S();
+    BinaryPrefsState& s = State();
     for (auto& [key, value] : table)
         if (!WriteKeyFile(key, value))
             s.unsaved.insert_or_assign(key, std::move(value));
@@ -314,14 +314,14 @@ void BinaryPrefs::OnApplicationFocusChanged(bool focused)
 {
     if (focused)
         return;
-    const State& s = Current();
+    const BinaryPrefsState& s = CurrentFolderState();
     if ((s.loaded && !s.table.empty()) || !s.unsaved.empty())
         ForceSave();
 }
 
 void BinaryPrefs::ResetForTests()
 {
-    S() = State{};
+    State() = BinaryPrefsState{};
 }
 
 } // namespace TavrinPackages::Tech::BinaryPrefs

@@ -25,7 +25,7 @@ constexpr std::string_view kRegistryKind = "dataRegistry";
 constexpr std::string_view kJsonExtension = ".json";
 constexpr std::string_view kBinaryExtension = ".bytes";
 
-struct State
+struct DatabaseState
 {
     DatabaseInfo info;
     bool infoLoaded = false;
@@ -35,9 +35,9 @@ struct State
     std::vector<std::shared_ptr<Data>> scratch;
 };
 
-State& Store()
+DatabaseState& State()
 {
-    static State state;
+    static DatabaseState state;
     return state;
 }
 
@@ -244,7 +244,7 @@ std::unique_ptr<DataRegistry> ReadRegistry(DataRegistryInfo& info, int m)
 
 void Read(int m)
 {
-    State& store = Store();
+    DatabaseState& store = State();
     for (DataRegistryInfo& info : store.info.registryInfo)
         store.typeToRegistry[info.baseFullname] = ReadRegistry(info, m);
 }
@@ -252,7 +252,7 @@ void Read(int m)
 // Ids already taken by loaded records stay taken, whatever the saved counter says.
 void KeepIdsUnique()
 {
-    State& store = Store();
+    DatabaseState& store = State();
     for (const auto& [name, registry] : store.typeToRegistry)
         for (const DataList& list : registry->lists)
             for (const std::shared_ptr<Data>& record : list.records)
@@ -262,7 +262,7 @@ void KeepIdsUnique()
 
 void LoadInfo()
 {
-    State& store = Store();
+    DatabaseState& store = State();
     store.info = DatabaseInfo{};
     std::optional<nlohmann::json> document =
         engine::Resources::ReadDocument(Database::kIndexPath, "databaseInfo", "Database.Initialize", nullptr);
@@ -342,7 +342,7 @@ void WriteRegistry(const DataRegistry& registry, int flags)
 void Database::Initialize(std::function<void()> onInitFinished)
 {
     Subscribe(std::move(onInitFinished));
-    State& store = Store();
+    DatabaseState& store = State();
     if (store.isInit)
         return;
     if (!store.infoLoaded)
@@ -360,25 +360,25 @@ void Database::Subscribe(std::function<void()> onInitFinished)
 {
     if (!onInitFinished)
         return;
-    if (Store().isInit)
+    if (State().isInit)
         onInitFinished();
     else
-        Store().onInitFinishedCallbacks.push_back(std::move(onInitFinished));
+        State().onInitFinishedCallbacks.push_back(std::move(onInitFinished));
 }
 
 bool Database::IsInit()
 {
-    return Store().isInit;
+    return State().isInit;
 }
 
 DatabaseInfo& Database::Info()
 {
-    return Store().info;
+    return State().info;
 }
 
 DataRegistry* Database::FindRegistry(std::string_view baseFullname)
 {
-    State& store = Store();
+    DatabaseState& store = State();
     auto it = store.typeToRegistry.find(baseFullname);
     return it == store.typeToRegistry.end() ? nullptr : it->second.get();
 }
@@ -403,8 +403,8 @@ std::vector<std::shared_ptr<Data>>& Database::ProgressRecords(const engine::Type
     {
         engine::Log::Error("Database.FillProgressData: no registry holds {}; the progress is not stored",
                            type.FullName());
-        Store().scratch.clear();
-        return Store().scratch;
+        State().scratch.clear();
+        return State().scratch;
     }
     for (DataList& list : registry->lists)
         if (list.recordType == &type)
@@ -419,12 +419,12 @@ std::vector<std::shared_ptr<Data>>& Database::ProgressRecords(const engine::Type
 
 int Database::UniqueId()
 {
-    return Store().info.IdCounter++;
+    return State().info.IdCounter++;
 }
 
 void Database::Write(int options)
 {
-    State& store = Store();
+    DatabaseState& store = State();
     for (const DataRegistryInfo& info : store.info.registryInfo)
     {
         const DataRegistry* registry = FindRegistry(info.baseFullname);
@@ -440,7 +440,7 @@ void Database::Write(int options)
 
 void Database::Dispose(bool write)
 {
-    State& store = Store();
+    DatabaseState& store = State();
     if (!store.isInit)
         return;
     if (write)
@@ -451,7 +451,7 @@ void Database::Dispose(bool write)
 
 void Database::ResetForTests()
 {
-    Store() = State{};
+    State() = DatabaseState{};
 }
 
 } // namespace TavrinPackages::Tool::Data
