@@ -2,10 +2,12 @@
 # make test  builds and runs every test (optimised build)
 # make asan  builds and runs every test under AddressSanitizer + UndefinedBehaviorSanitizer
 # make bench builds and runs the benchmarks
+# make format        applies clang-format to every source file; make format-check only reports (CI runs it)
+# make tidy          runs clang-tidy (.clang-tidy) over every file of the optimised build
 PRESET ?= release
 ARGS ?=
 
-.PHONY: setup build run test asan bench format clean
+.PHONY: setup build run test asan bench format format-check tidy clean
 
 setup:
 	@scripts/setup
@@ -26,8 +28,15 @@ asan:
 bench: build
 	build/$(PRESET)/bench/chiselrun_bench
 
-format:
+format: setup
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+format-check: setup
+	@git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
+
+# Files of our own code only: every translation unit of the build, headers through HeaderFilterRegex.
+tidy: build
+	run-clang-tidy -p build/$(PRESET) -quiet -j $$(nproc) '^$(CURDIR)/(engine|foundation|sdk|run|course|screens|meta|app|tests|bench|tools)/'
 
 clean:
 	rm -rf build
