@@ -2,7 +2,7 @@
 
 #include "course/level/PremadeLevel.h"
 #include "course/path/PathElementType.h"
-#include "engine/core/Templates.h"
+#include "engine/core/TemplateRef.h"
 
 #include <functional>
 #include <memory>

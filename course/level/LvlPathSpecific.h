@@ -1,7 +1,7 @@
 #pragma once
 
 #include "course/level/Level.h"
-#include "engine/core/Templates.h"
+#include "engine/core/TemplateRef.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "course/path/PathElementType.h"
-#include "engine/core/Templates.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/core/TypeInfo.h"
 
 #include <vector>

@@ -3,6 +3,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/core/Templates.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"

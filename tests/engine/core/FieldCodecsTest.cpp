@@ -2,6 +2,7 @@
 
 #include "engine/core/AssetSource.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/core/Templates.h"
 #include "tests/support/RuntimeFixture.h"
 

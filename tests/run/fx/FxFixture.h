@@ -2,6 +2,7 @@
 
 #include "engine/core/AssetSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/core/Templates.h"
 #include "foundation/tech/PoolManager.h"
 #include "run/fx/FxManager.h"
