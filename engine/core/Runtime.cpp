@@ -1,6 +1,7 @@
 // The runtime's one state and what reads it as a whole: the object count, the main camera and the reset for
-// tests. The frame, lifetimes, clones, scenes and delayed calls have files of their own (RuntimeState.h lists
-// them).
+// tests. The rest of Runtime lives beside it: RuntimeFrame.cpp (the frame, focus, pause and quit),
+// RuntimeLifetime.cpp (activation and destruction), RuntimeClone.cpp, RuntimeScenes.cpp and RuntimeInvoke.cpp
+// (delayed calls by name).
 #include "engine/core/Runtime.h"
 
 #include "engine/core/Routine.h"

@@ -1,8 +1,7 @@
 #pragma once
 
-// The state the runtime's .cpp files share (Runtime.cpp, RuntimeFrame.cpp, RuntimeLifetime.cpp,
-// RuntimeClone.cpp, RuntimeScenes.cpp, RuntimeInvoke.cpp). Private to them: nothing outside engine/core
-// includes it; everyone else uses Runtime.h.
+// The state the runtime's .cpp files share (Runtime.cpp and the Runtime*.cpp files beside it). Private to
+// them: nothing outside engine/core includes it; everyone else uses Runtime.h.
 
 #include "engine/core/Runtime.h"
 
