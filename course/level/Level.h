@@ -2,7 +2,7 @@
 
 #include "course/level/PremadeLevel.h"
 #include "course/path/PathElementType.h"
-#include "engine/core/TemplateLoader.h"
+#include "engine/core/TemplateRef.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/TemplateLoader.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/core/TypeInfo.h"
 
 #include <vector>

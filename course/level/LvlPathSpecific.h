@@ -1,7 +1,7 @@
 #pragma once
 
 #include "course/level/Level.h"
-#include "engine/core/TemplateLoader.h"
+#include "engine/core/TemplateRef.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 
 #include "course/level/LevelElement.h"
 #include "engine/core/RecordRef.h"
-#include "engine/core/TemplateLoader.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/core/TypeInfo.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "course/path/PathElementType.h"
-#include "engine/core/TemplateLoader.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/core/TypeInfo.h"
 
 #include <vector>

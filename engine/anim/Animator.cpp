@@ -177,8 +177,6 @@ std::string Animator::DescribeController() const
     return m_Controller ? "\"" + m_Controller->Name() + "\"" : std::string("an animator without controller");
 }
 
-// ---- Parameters ----
-
 int Animator::ParameterIndex(std::string_view name, AnimatorParameterType type,
                              std::string_view operation) const
 {
@@ -262,8 +260,6 @@ float Animator::GetFloat(std::string_view name) const
     return Value(ParameterIndex(name, AnimatorParameterType::Float, "GetFloat"));
 }
 
-// ---- States ----
-
 void Animator::Play(std::string_view stateName, float normalizedTime)
 {
     const int state = m_Controller ? m_Controller->FindState(stateName) : -1;
@@ -330,8 +326,6 @@ void Animator::ResetToDefaultPose()
         }
     Restart();
 }
-
-// ---- Step ----
 
 void Animator::Step(double delta)
 {
@@ -466,8 +460,6 @@ void Animator::ConsumeTriggers(const AnimatorTransition& transition)
             AnimatorParameterType::Trigger)
             SetValue(condition.parameter, 0.0f);
 }
-
-// ---- Pose ----
 
 void Animator::RememberDefaultPose(Transform& transform)
 {

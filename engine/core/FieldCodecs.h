@@ -13,7 +13,7 @@
 #include "engine/core/EnumInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
-#include "engine/core/TemplateLoader.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Color.h"

@@ -23,6 +23,15 @@ enum class FramePhase
     EndOfFrame,  // after deferred destruction: scene loads
 };
 
+// The per-frame passes a component may take part in (Update, FixedUpdate, LateUpdate). Each has its own
+// callback list, walked in the order its components were enabled.
+enum class UpdatePass
+{
+    Update,
+    FixedUpdate,
+    LateUpdate,
+};
+
 struct HookToken
 {
     uint64_t id = 0;
@@ -162,7 +171,7 @@ private:
     static void RemoveScene(Scene& scene);
     static void SetActiveScene(Scene& scene);
     static void RunPendingStarts();
-    static void RunPass(int kind, void (Component::*callback)());
+    static void RunPass(UpdatePass pass, void (Component::*callback)());
     static void RunHooks(FramePhase phase);
     static void RunPhysicsSteps();
     static void RunInvokes();

@@ -10,8 +10,6 @@
 namespace engine
 {
 
-// ---- Queries and control ----
-
 detail::TweenCore* TweenHandle::Core() const
 {
     return detail::ResolveTween(m_Id);
@@ -126,8 +124,6 @@ void TweenHandle::Restart()
         core->playing = true;
     }
 }
-
-// ---- Settings ----
 
 template <typename Self> Self& TweenSettings<Self>::SetEase(Ease ease)
 {
@@ -249,8 +245,6 @@ template <typename Self> Self& TweenSettings<Self>::SetFlag(bool detail::TweenCo
 
 template class TweenSettings<Tween>;
 template class TweenSettings<Sequence>;
-
-// ---- Sequences ----
 
 namespace
 {

@@ -150,8 +150,6 @@ void TweenCore::Rewind()
     delayElapsed = 0;
 }
 
-// ---- Sequences ----
-
 void SequenceCore::Insert(double at, TweenCore& child)
 {
     child.parent = this;

@@ -66,7 +66,7 @@ class TweenCore
 public:
     virtual ~TweenCore() = default;
 
-    // ---- Settings (written through the handles, read while playing) ----
+    // Settings: written through the handles, read while playing.
     double duration = 0; // seconds per loop
     double delay = 0;    // seconds before the first loop; inside a sequence, an offset from its place
     int loops = 1;       // -1 = endless
@@ -79,7 +79,7 @@ public:
     ObjectId target; // null: no target; otherwise the tween stops once it is destroyed
     std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
 
-    // ---- State ----
+    // State: identity, place in a sequence, progress.
     TweenId id;
     SequenceCore* parent = nullptr; // the sequence that owns and drives this tween, or none
     double sequenceStart = 0;       // place in the parent sequence, seconds

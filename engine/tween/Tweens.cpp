@@ -165,8 +165,6 @@ void AdoptIntoSequence(TweenCore&)
 
 } // namespace detail
 
-// ---- Frame ----
-
 void Tweens::Install()
 {
     TweensState& s = State();
@@ -236,8 +234,6 @@ float Tweens::TimeScale()
 {
     return State().timeScale;
 }
-
-// ---- Makers ----
 
 Tween Tweens::Make(std::unique_ptr<detail::TweenCore> tween, float duration, const Object* target)
 {
@@ -334,8 +330,6 @@ Tween Tweens::DelayedCall(float delay, std::function<void()> callback, bool igno
     call->ignoreTimeScale = ignoreTimeScale;
     return Make(std::move(call), 0.0f, nullptr);
 }
-
-// ---- Queries and kills by target ----
 
 int Tweens::Kill(const Object& target, bool complete)
 {

@@ -4,7 +4,7 @@
 #include "engine/core/EnumInfo.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
-#include "engine/core/TemplateLoader.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/render/ParticleSystem.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
-#include "engine/core/TemplateLoader.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/ParticleSystem.h"
 #include "foundation/kit/SingletonMB.h"

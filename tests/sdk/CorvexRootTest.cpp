@@ -3,7 +3,7 @@
 #include "engine/core/AssetSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/TemplateLoader.h"
+#include "engine/core/Templates.h"
 #include "engine/services/AnalyticsLog.h"
 #include "sdk/AnalyticsStorageHelper.h"
 #include "tests/sdk/SdkTestSupport.h"

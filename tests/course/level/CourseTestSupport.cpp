@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Templates.h"
 
 #include <nlohmann/json.hpp>
 

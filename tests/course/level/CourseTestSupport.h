@@ -4,7 +4,7 @@
 #include "course/path/ITypedPathElement.h"
 #include "engine/core/AssetSource.h"
 #include "engine/core/Component.h"
-#include "engine/core/TemplateLoader.h"
+#include "engine/core/TemplateRef.h"
 #include "engine/math/Random.h"
 #include "engine/services/Services.h"
 #include "tests/sdk/SdkTestSupport.h"

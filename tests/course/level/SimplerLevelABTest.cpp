@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/core/TemplateLoader.h"
+#include "engine/core/Templates.h"
 #include "tests/course/level/CourseTestSupport.h"
 
 #include <gtest/gtest.h>

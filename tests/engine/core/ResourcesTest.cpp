@@ -3,7 +3,8 @@
 #include "engine/core/AssetSource.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/Log.h"
-#include "engine/core/TemplateLoader.h"
+#include "engine/core/TemplateRef.h"
+#include "engine/core/Templates.h"
 #include "tests/support/RuntimeFixture.h"
 
 #include <gmock/gmock.h>

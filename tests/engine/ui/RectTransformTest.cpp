@@ -2,7 +2,7 @@
 
 #include "engine/core/AssetSource.h"
 #include "engine/core/Log.h"
-#include "engine/core/TemplateLoader.h"
+#include "engine/core/Templates.h"
 #include "tests/engine/ui/UiFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "engine/ui/Text.h"
 
 #include "engine/core/AssetSource.h"
-#include "engine/core/TemplateLoader.h"
+#include "engine/core/Templates.h"
 #include "engine/render/Texture.h"
 #include "tests/engine/ui/UiFixture.h"
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/AssetSource.h"
 #include "engine/core/Log.h"
-#include "engine/core/TemplateLoader.h"
+#include "engine/core/Templates.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Texture.h"

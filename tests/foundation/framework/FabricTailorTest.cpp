@@ -3,7 +3,7 @@
 #include "engine/core/AssetSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/TemplateLoader.h"
+#include "engine/core/Templates.h"
 #include "tests/foundation/framework/FrameworkTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/TemplateLoader.h"
+#include "engine/core/Templates.h"
 #include "engine/core/WallClock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"

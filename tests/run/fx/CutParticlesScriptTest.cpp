@@ -3,6 +3,7 @@
 #include "engine/core/AssetSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
 #include "tests/support/RuntimeFixture.h"
 

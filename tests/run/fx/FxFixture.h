@@ -2,7 +2,8 @@
 
 #include "engine/core/AssetSource.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/TemplateLoader.h"
+#include "engine/core/TemplateRef.h"
+#include "engine/core/Templates.h"
 #include "foundation/tech/PoolManager.h"
 #include "run/fx/FxManager.h"
 #include "tests/engine/physics/PhysicsFixture.h"

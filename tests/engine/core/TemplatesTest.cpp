@@ -1,4 +1,4 @@
-#include "engine/core/TemplateLoader.h"
+#include "engine/core/Templates.h"
 
 #include "engine/core/AssetSource.h"
 #include "engine/core/FieldCodecs.h"
