@@ -150,7 +150,7 @@ private:
 
     bool Defer(std::function<void()> action);
     // Runs `now` on the component at once, or, during a dispatch, afterwards if the component still exists
-    // and is (whenOn) or is not (!whenOn) active and enabled by then.
+    // and is (whenOn) or is not (!whenOn) active and enabled by then (PhysicsWorldInternal.h).
     template <typename T> void NowOrAfterDispatch(T& component, bool whenOn, void (PhysicsWorld::*now)(T&));
     void AddColliderNow(Collider& collider);
     void RemoveColliderNow(Collider& collider);
