@@ -6,7 +6,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/BulletConvert.h"
-#include "engine/physics/CharacterJoint.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorldInternal.h"
@@ -29,23 +28,21 @@ constexpr btScalar kSleepAngularSpeed = 0.1f;
 
 void PhysicsWorld::AddCollider(Collider& collider)
 {
-    NowOrAfterDispatch(collider, true, &PhysicsWorld::AddColliderNow);
+    NowOrAfterDispatch(collider, AfterDispatch::IfOn, &PhysicsWorld::AddColliderNow);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider)
 {
-    NowOrAfterDispatch(collider, false, &PhysicsWorld::RemoveColliderNow);
+    NowOrAfterDispatch(collider, AfterDispatch::IfOff, &PhysicsWorld::RemoveColliderNow);
 }
 
 void PhysicsWorld::RebuildCollider(Collider& collider, bool forgetPairs)
 {
-    if (Defer(
-            [handle = Handle<Collider>(&collider), forgetPairs, this]
-            {
-                if (Collider* c = handle.Get())
-                    RebuildCollider(*c, forgetPairs);
-            }))
-        return;
+    NowOrAfterDispatch(collider, AfterDispatch::IfAlive, &PhysicsWorld::RebuildColliderNow, forgetPairs);
+}
+
+void PhysicsWorld::RebuildColliderNow(Collider& collider, bool forgetPairs)
+{
     if (!collider.m_State)
         return;
     const uint32_t pairId = collider.m_State->pairId;
@@ -166,22 +163,20 @@ void PhysicsWorld::RemoveOwnObject(Collider& collider)
 
 void PhysicsWorld::AddBody(Rigidbody& body)
 {
-    NowOrAfterDispatch(body, true, &PhysicsWorld::AddBodyNow);
+    NowOrAfterDispatch(body, AfterDispatch::IfOn, &PhysicsWorld::AddBodyNow);
 }
 void PhysicsWorld::RemoveBody(Rigidbody& body)
 {
-    NowOrAfterDispatch(body, false, &PhysicsWorld::RemoveBodyNow);
+    NowOrAfterDispatch(body, AfterDispatch::IfOff, &PhysicsWorld::RemoveBodyNow);
 }
 
 void PhysicsWorld::RefreshBody(Rigidbody& body)
 {
-    if (Defer(
-            [handle = Handle<Rigidbody>(&body), this]
-            {
-                if (Rigidbody* b = handle.Get())
-                    RefreshBody(*b);
-            }))
-        return;
+    NowOrAfterDispatch(body, AfterDispatch::IfAlive, &PhysicsWorld::RefreshBodyNow);
+}
+
+void PhysicsWorld::RefreshBodyNow(Rigidbody& body)
+{
     if (!body.m_State)
         return;
     // Dynamic bodies carry convex shapes only: the children's shapes follow the kinematic flag.
@@ -234,22 +229,23 @@ void PhysicsWorld::DropBody(Rigidbody& body)
     if (!body.m_State)
         return;
     BodyState& state = *body.m_State;
-    for (CharacterJoint* joint : m_Joints)
-        if (joint->m_State && (joint->m_State->bodyA == &body || joint->m_State->bodyB == &body))
-            DestroyJointConstraint(*joint);
+    DestroyJointsOf(body);
     for (Collider* child : state.children)
         child->m_State.reset();
+    // Index loop: taking a collider out moves the last one into its place.
     for (size_t i = 0; i < m_OwnColliders.size();)
     {
-        Collider* own = m_OwnColliders[i];
-        if (own->m_State->body != &body)
-        {
+        if (Collider* own = m_OwnColliders[i]; own->m_State->body == &body)
+            RemoveIfOwnObject(*own);
+        else
             ++i;
-            continue;
-        }
-        RemoveOwnObject(*own);
-        own->m_State.reset();
     }
+    LeaveWorld(body);
+}
+
+void PhysicsWorld::LeaveWorld(Rigidbody& body)
+{
+    BodyState& state = *body.m_State;
     m_World->removeRigidBody(state.body.get());
     Rigidbody* last = m_Bodies.back();
     m_Bodies[state.index] = last;
@@ -291,12 +287,7 @@ void PhysicsWorld::RehomeColliders(Rigidbody& body)
             continue;
         Rigidbody* nearest = collider->GetComponentInParent<Rigidbody>();
         if (nearest == &body)
-        {
-            const uint32_t pairId = collider->m_State->pairId;
-            RemoveColliderNow(*collider);
-            AddColliderNow(*collider);
-            collider->m_State->pairId = pairId;
-        }
+            RebuildColliderNow(*collider, false);
     }
 }
 
@@ -307,9 +298,7 @@ void PhysicsWorld::RemoveBodyNow(Rigidbody& body)
     BodyState& state = *body.m_State;
     body.m_Velocity = FromBullet(state.body->getLinearVelocity());
     body.m_AngularVelocity = FromBullet(state.body->getAngularVelocity());
-    for (CharacterJoint* joint : m_Joints)
-        if (joint->m_State && (joint->m_State->bodyA == &body || joint->m_State->bodyB == &body))
-            DestroyJointConstraint(*joint);
+    DestroyJointsOf(body);
     std::vector<Collider*> attached;
     for (Collider* child : state.children)
         attached.push_back(child);
@@ -317,18 +306,10 @@ void PhysicsWorld::RemoveBodyNow(Rigidbody& body)
         if (own->m_State->body == &body)
             attached.push_back(own);
     for (Collider* collider : attached)
-    {
-        if (collider->m_State->object || collider->m_State->ownIndex != SIZE_MAX)
-            RemoveOwnObject(*collider);
-        collider->m_State.reset();
-    }
+        if (!RemoveIfOwnObject(*collider))
+            collider->m_State.reset();
     state.children.clear();
-    m_World->removeRigidBody(state.body.get());
-    Rigidbody* last = m_Bodies.back();
-    m_Bodies[state.index] = last;
-    last->m_State->index = state.index;
-    m_Bodies.pop_back();
-    body.m_State.reset();
+    LeaveWorld(body);
     // Colliders still taking part become static, or join a body higher up.
     for (Collider* collider : attached)
         if (collider->IsActiveAndEnabled() && !collider->IsMarkedForDestroy() &&

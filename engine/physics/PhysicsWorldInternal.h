@@ -36,17 +36,22 @@ std::unique_ptr<btOverlapFilterCallback> MakePairFilter(const PhysicsWorld& worl
 // (PhysicsWorldContacts.cpp).
 void UseMaterialCombineRules();
 
-template <typename T>
-void PhysicsWorld::NowOrAfterDispatch(T& component, bool whenOn, void (PhysicsWorld::*now)(T&))
+template <typename T, typename... Args>
+void PhysicsWorld::NowOrAfterDispatch(T& component, AfterDispatch when,
+                                      void (PhysicsWorld::*now)(T&, Args...), Args... args)
 {
     const bool deferred = Defer(
-        [handle = Handle<T>(&component), this, whenOn, now]
+        [handle = Handle<T>(&component), this, when, now, args...]
         {
-            if (T* target = handle.Get(); target && target->IsActiveAndEnabled() == whenOn)
-                (this->*now)(*target);
+            T* target = handle.Get();
+            if (!target)
+                return;
+            if (when == AfterDispatch::IfAlive ||
+                target->IsActiveAndEnabled() == (when == AfterDispatch::IfOn))
+                (this->*now)(*target, args...);
         });
     if (!deferred)
-        (this->*now)(component);
+        (this->*now)(component, args...);
 }
 
 } // namespace engine

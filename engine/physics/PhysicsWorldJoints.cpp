@@ -17,29 +17,13 @@ namespace engine
 
 void PhysicsWorld::AddJoint(CharacterJoint& joint)
 {
-    if (Defer(
-            [handle = Handle<CharacterJoint>(&joint), this]
-            {
-                if (CharacterJoint* j = handle.Get(); j && j->IsActiveAndEnabled())
-                    AddJoint(*j);
-            }))
-        return;
-    if (std::find(m_Joints.begin(), m_Joints.end(), &joint) == m_Joints.end())
-        m_Joints.push_back(&joint);
+    NowOrAfterDispatch(joint, AfterDispatch::IfOn, &PhysicsWorld::AddJointNow);
 }
 
-void PhysicsWorld::RemoveJoint(CharacterJoint& joint)
+void PhysicsWorld::AddJointNow(CharacterJoint& joint)
 {
-    if (Defer(
-            [handle = Handle<CharacterJoint>(&joint), this]
-            {
-                if (CharacterJoint* j = handle.Get(); j && !j->IsActiveAndEnabled())
-                    RemoveJoint(*j);
-            }))
-        return;
-    DestroyJointConstraint(joint);
-    joint.m_State.reset();
-    m_Joints.erase(std::remove(m_Joints.begin(), m_Joints.end(), &joint), m_Joints.end());
+    if (std::find(m_Joints.begin(), m_Joints.end(), &joint) == m_Joints.end())
+        m_Joints.push_back(&joint);
 }
 
 void PhysicsWorld::DropJoint(CharacterJoint& joint)
@@ -50,14 +34,8 @@ void PhysicsWorld::DropJoint(CharacterJoint& joint)
 
 void PhysicsWorld::RebuildJoint(CharacterJoint& joint)
 {
-    if (Defer(
-            [handle = Handle<CharacterJoint>(&joint), this]
-            {
-                if (CharacterJoint* j = handle.Get())
-                    RebuildJoint(*j);
-            }))
-        return;
-    DestroyJointConstraint(joint);
+    // The constraint is built again before the next step.
+    NowOrAfterDispatch(joint, AfterDispatch::IfAlive, &PhysicsWorld::DestroyJointConstraint);
 }
 
 void PhysicsWorld::DestroyJointConstraint(CharacterJoint& joint)
@@ -67,6 +45,13 @@ void PhysicsWorld::DestroyJointConstraint(CharacterJoint& joint)
     if (joint.m_State->constraint)
         m_World->removeConstraint(joint.m_State->constraint.get());
     joint.m_State.reset();
+}
+
+void PhysicsWorld::DestroyJointsOf(const Rigidbody& body)
+{
+    for (CharacterJoint* joint : m_Joints)
+        if (joint->m_State && (joint->m_State->bodyA == &body || joint->m_State->bodyB == &body))
+            DestroyJointConstraint(*joint);
 }
 
 void PhysicsWorld::BuildPendingJoints()
