@@ -1,6 +1,8 @@
 #include "app/Game.h"
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/AssetSource.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"

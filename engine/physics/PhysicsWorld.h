@@ -104,7 +104,6 @@ public:
     void DropBody(Rigidbody& body);
     void DropJoint(CharacterJoint& joint);
     void AddJoint(CharacterJoint& joint);
-    void RemoveJoint(CharacterJoint& joint);
     void RebuildJoint(CharacterJoint& joint);
 
     void Step(double seconds);
@@ -148,10 +147,25 @@ private:
 
     PhysicsWorld();
 
+    // What a call queued during a dispatch needs of its component when the dispatch ends: that it still
+    // exists, and for IfOn and IfOff that it is, or is not, active and enabled by then.
+    enum class AfterDispatch
+    {
+        IfAlive,
+        IfOn,
+        IfOff,
+    };
+
     bool Defer(std::function<void()> action);
-    // Runs `now` on the component at once, or, during a dispatch, afterwards if the component still exists
-    // and is (whenOn) or is not (!whenOn) active and enabled by then.
-    template <typename T> void NowOrAfterDispatch(T& component, bool whenOn, void (PhysicsWorld::*now)(T&));
+    // Runs `now(component, args...)` at once, or, during a dispatch, afterwards when the component still
+    // meets `when` (PhysicsWorldInternal.h). Every world change that a contact callback may make goes through
+    // here.
+    template <typename T, typename... Args>
+    void NowOrAfterDispatch(T& component, AfterDispatch when, void (PhysicsWorld::*now)(T&, Args...),
+                            Args... args);
+    void RebuildColliderNow(Collider& collider, bool forgetPairs);
+    void RefreshBodyNow(Rigidbody& body);
+    void AddJointNow(CharacterJoint& joint);
     void AddColliderNow(Collider& collider);
     void RemoveColliderNow(Collider& collider);
     // A collider that is a world object of its own (static or a trigger without a body) leaves the world and
@@ -159,6 +173,8 @@ private:
     bool RemoveIfOwnObject(Collider& collider);
     void AddBodyNow(Rigidbody& body);
     void RemoveBodyNow(Rigidbody& body);
+    // Takes the body out of the Bullet world and off the body list, and frees its state.
+    void LeaveWorld(Rigidbody& body);
     void RebuildCompound(Rigidbody& body);
     void ApplyBodySettings(Rigidbody& body);
     void RehomeColliders(Rigidbody& body);
@@ -166,6 +182,8 @@ private:
     void AddOwnObject(Collider& collider);
     void RemoveOwnObject(Collider& collider);
     void DestroyJointConstraint(CharacterJoint& joint);
+    // Destroys the constraints of the joints tied to `body`; they are built again once both bodies take part.
+    void DestroyJointsOf(const Rigidbody& body);
     void BuildPendingJoints();
     void BuildJoint(CharacterJoint& joint);
     void Refilter(btCollisionObject& object);

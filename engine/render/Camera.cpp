@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include "engine/core/EnabledInstances.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -33,9 +34,9 @@ namespace
 {
 
 // Enabled main-camera candidates in the order they were enabled.
-std::vector<Handle<Camera>>& Candidates()
+EnabledInstances<Camera>& Candidates()
 {
-    static std::vector<Handle<Camera>> candidates;
+    static EnabledInstances<Camera> candidates;
     return candidates;
 }
 
@@ -127,7 +128,7 @@ void Camera::OnEnable()
 {
     if (!m_IsMain)
         return;
-    Candidates().push_back(this);
+    Candidates().Add(*this);
     if (!Runtime::MainCamera())
         Runtime::SetMainCamera(this);
 }
@@ -135,11 +136,10 @@ void Camera::OnEnable()
 void Camera::OnDisable()
 {
     auto& candidates = Candidates();
-    std::erase_if(candidates,
-                  [this](const Handle<Camera>& handle) { return !handle || handle.Get() == this; });
+    candidates.Remove(*this);
     if (Runtime::MainCamera().Get() != this)
         return;
-    Runtime::SetMainCamera(candidates.empty() ? nullptr : candidates.front().Get());
+    Runtime::SetMainCamera(candidates.First());
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/render/Light.h"
 
+#include "engine/core/EnabledInstances.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/Transform.h"
 
@@ -22,9 +23,9 @@ void Light::DescribeFields(TypeBuilder<Light>& type)
 namespace
 {
 
-std::vector<Handle<Light>>& Enabled()
+EnabledInstances<Light>& Enabled()
 {
-    static std::vector<Handle<Light>> enabled;
+    static EnabledInstances<Light> enabled;
     return enabled;
 }
 
@@ -43,23 +44,17 @@ LightData Light::ToData() const
 
 std::vector<Light*> Light::ActiveLights()
 {
-    auto& enabled = Enabled();
-    std::erase_if(enabled, [](const Handle<Light>& handle) { return !handle; });
-    std::vector<Light*> lights;
-    lights.reserve(enabled.size());
-    for (const Handle<Light>& handle : enabled)
-        lights.push_back(handle.Get());
-    return lights;
+    return Enabled().Live();
 }
 
 void Light::OnEnable()
 {
-    Enabled().push_back(this);
+    Enabled().Add(*this);
 }
 
 void Light::OnDisable()
 {
-    std::erase_if(Enabled(), [this](const Handle<Light>& handle) { return handle.Get() == this; });
+    Enabled().Remove(*this);
 }
 
 } // namespace engine

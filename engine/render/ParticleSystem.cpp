@@ -1,6 +1,7 @@
 #include "engine/render/ParticleSystem.h"
 
 #include "engine/base/Assert.h"
+#include "engine/core/EnabledInstances.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -118,7 +119,7 @@ constexpr double kMinimumInterval = 1e-4;
 // system, so the hook is added again whenever the first system of an empty list is enrolled.
 struct Simulation
 {
-    std::vector<Handle<ParticleSystem>> enabled;
+    EnabledInstances<ParticleSystem> enabled;
     HookToken hook;
 };
 
@@ -131,28 +132,28 @@ Simulation& State()
 void StepAll()
 {
     const double seconds = Time::DeltaTime();
-    const std::vector<Handle<ParticleSystem>> snapshot = State().enabled;
-    for (const Handle<ParticleSystem>& handle : snapshot)
-        if (ParticleSystem* system = handle.Get(); system && system->IsActiveAndEnabled())
-            system->Simulate(seconds);
+    State().enabled.ForEach(
+        [seconds](ParticleSystem& system)
+        {
+            if (system.IsActiveAndEnabled())
+                system.Simulate(seconds);
+        });
 }
 
-void Enroll(ParticleSystem* system)
+void Enroll(ParticleSystem& system)
 {
     Simulation& sim = State();
-    std::erase_if(sim.enabled, [](const Handle<ParticleSystem>& handle) { return !handle; });
-    if (sim.enabled.empty())
+    if (sim.enabled.Empty())
     {
         Runtime::RemoveHook(sim.hook);
         sim.hook = Runtime::AddHook(FramePhase::AfterUpdate, StepAll);
     }
-    sim.enabled.push_back(system);
+    sim.enabled.Add(system);
 }
 
-void Withdraw(ParticleSystem* system)
+void Withdraw(ParticleSystem& system)
 {
-    std::erase_if(State().enabled, [system](const Handle<ParticleSystem>& handle)
-                  { return !handle || handle.Get() == system; });
+    State().enabled.Remove(system);
 }
 
 // A point of the shape and the unit direction a particle born there flies in, in the emitter's space.
@@ -244,7 +245,7 @@ Color ParticleGradient::Evaluate(float time) const
 void ParticleSystem::OnEnable()
 {
     Super::OnEnable();
-    Enroll(this);
+    Enroll(*this);
     if (m_Main.playOnAwake)
     {
         Stop(ParticleStopBehavior::StopEmittingAndClear);
@@ -254,7 +255,7 @@ void ParticleSystem::OnEnable()
 
 void ParticleSystem::OnDisable()
 {
-    Withdraw(this);
+    Withdraw(*this);
     Stop(ParticleStopBehavior::StopEmittingAndClear);
     Super::OnDisable();
 }

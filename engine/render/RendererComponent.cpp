@@ -1,8 +1,7 @@
 #include "engine/render/RendererComponent.h"
 
+#include "engine/core/EnabledInstances.h"
 #include "engine/render/RenderAssets.h"
-
-#include <algorithm>
 
 namespace engine
 {
@@ -20,9 +19,9 @@ void RendererComponent::DescribeFields(TypeBuilder<RendererComponent>& type)
 namespace
 {
 
-std::vector<Handle<RendererComponent>>& Enabled()
+EnabledInstances<RendererComponent>& Enabled()
 {
-    static std::vector<Handle<RendererComponent>> enabled;
+    static EnabledInstances<RendererComponent> enabled;
     return enabled;
 }
 
@@ -74,35 +73,17 @@ std::vector<std::shared_ptr<Material>> RendererComponent::GetMaterials()
 
 std::vector<RendererComponent*> RendererComponent::ActiveRenderers()
 {
-    // Handles drop renderers freed without callbacks (a runtime reset); compact them away here.
-    std::vector<Handle<RendererComponent>>& enabled = Enabled();
-    std::vector<RendererComponent*> active;
-    active.reserve(enabled.size());
-    size_t kept = 0;
-    for (const Handle<RendererComponent>& handle : enabled)
-    {
-        if (RendererComponent* renderer = handle.Get())
-        {
-            active.push_back(renderer);
-            enabled[kept++] = handle;
-        }
-    }
-    enabled.resize(kept);
-    return active;
+    return Enabled().Live();
 }
 
 void RendererComponent::OnEnable()
 {
-    Enabled().push_back(this);
+    Enabled().Add(*this);
 }
 
 void RendererComponent::OnDisable()
 {
-    std::vector<Handle<RendererComponent>>& enabled = Enabled();
-    enabled.erase(std::remove_if(enabled.begin(), enabled.end(),
-                                 [this](const Handle<RendererComponent>& handle)
-                                 { return handle.Get() == this; }),
-                  enabled.end());
+    Enabled().Remove(*this);
 }
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include "engine/base/Assert.h"
+#include "engine/core/EnabledInstances.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Screen.h"
@@ -28,10 +29,9 @@ void Canvas::DescribeFields(TypeBuilder<Canvas>& type)
 
 namespace
 {
-// Enabled canvases in enabling order; the handles read empty for ones that went.
-std::vector<Handle<Canvas>>& Enabled()
+EnabledInstances<Canvas>& Enabled()
 {
-    static std::vector<Handle<Canvas>> canvases;
+    static EnabledInstances<Canvas> canvases;
     return canvases;
 }
 
@@ -53,16 +53,13 @@ void LayOut(RectTransform& rect)
 
 void Canvas::OnEnable()
 {
-    Enabled().push_back(Handle<Canvas>(this));
+    Enabled().Add(*this);
     InstallOverlaySource();
 }
 
 void Canvas::OnDisable()
 {
-    auto& canvases = Enabled();
-    canvases.erase(std::remove_if(canvases.begin(), canvases.end(),
-                                  [this](const Handle<Canvas>& h) { return !h || h.Get() == this; }),
-                   canvases.end());
+    Enabled().Remove(*this);
 }
 
 RectTransform& Canvas::GetRectTransform() const
@@ -122,12 +119,13 @@ const CanvasMesh& Canvas::BuildMesh()
 
 std::vector<Canvas*> Canvas::RootCanvasesInDrawOrder()
 {
-    auto& enabled = Enabled();
-    enabled.erase(std::remove(enabled.begin(), enabled.end(), nullptr), enabled.end());
     std::vector<Canvas*> roots;
-    for (const Handle<Canvas>& handle : enabled)
-        if (Canvas* canvas = handle.Get(); canvas && canvas->IsActiveAndEnabled() && canvas->IsRootCanvas())
-            roots.push_back(canvas);
+    Enabled().ForEach(
+        [&](Canvas& canvas)
+        {
+            if (canvas.IsActiveAndEnabled() && canvas.IsRootCanvas())
+                roots.push_back(&canvas);
+        });
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->m_SortingOrder < b->m_SortingOrder; });
     return roots;

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "engine/video/VideoPlayer.h"
+#include "engine/video/VideoTexture.h"
 #include "sdk/AnalyticsStorageHelper.h"
 
 #include <filesystem>
@@ -67,24 +68,6 @@ EventProperties FakeAdProperties(const std::string& videoName)
     properties["Ad_Name"] = videoName;
     properties["Game_count"] = GameCount();
     return properties;
-}
-
-// Copies an RGBA frame (rows from the top) into texture pixels (rows from the bottom).
-std::vector<engine::Color32> FlippedRows(const std::vector<std::uint8_t>& rgba, int width, int height)
-{
-    std::vector<engine::Color32> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    for (int row = 0; row < height; ++row)
-    {
-        const std::size_t from = static_cast<std::size_t>(row) * static_cast<std::size_t>(width) * 4;
-        const std::size_t to = static_cast<std::size_t>(height - 1 - row) * static_cast<std::size_t>(width);
-        for (int x = 0; x < width; ++x)
-        {
-            const std::size_t at = from + static_cast<std::size_t>(x) * 4;
-            pixels[to + static_cast<std::size_t>(x)] =
-                engine::Color32(rgba[at], rgba[at + 1], rgba[at + 2], rgba[at + 3]);
-        }
-    }
-    return pixels;
 }
 } // namespace
 
@@ -410,17 +393,9 @@ void FlightModeController::Update()
     engine::RawImage* renderer = m_VideoRenderer.Get();
     if (!m_AdShowing || !video || !renderer || video->GetFrameVersion() == m_ShownFrameVersion)
         return;
-    const std::vector<std::uint8_t>& rgba = video->GetPixels();
-    const int width = video->GetWidth();
-    const int height = video->GetHeight();
-    if (rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 || rgba.empty())
+    if (!engine::CopyVideoFrame(*video, m_VideoTexture, "FakeAdVideo"))
         return;
     m_ShownFrameVersion = video->GetFrameVersion();
-    std::vector<engine::Color32> pixels = FlippedRows(rgba, width, height);
-    if (m_VideoTexture && m_VideoTexture->Width() == width && m_VideoTexture->Height() == height)
-        m_VideoTexture->SetPixels(std::move(pixels));
-    else
-        m_VideoTexture = std::make_shared<engine::Texture>(width, height, std::move(pixels), "FakeAdVideo");
     renderer->SetTexture(m_VideoTexture);
 }
 

@@ -1,5 +1,7 @@
 #include "engine/audio/Audio.h"
 
+#include "engine/audio/NullAudioBackend.h"
+#include "engine/audio/SdlAudioBackend.h"
 #include "engine/core/Log.h"
 #include "tests/support/RuntimeFixture.h"
 
