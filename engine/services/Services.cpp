@@ -1,14 +1,15 @@
 #include "engine/services/Services.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TestReset.h"
 #include "engine/platform/JsonFiles.h"
 #include "engine/services/AnalyticsLog.h"
 #include "engine/services/AnalyticsStorage.h"
 #include "engine/services/Debugger.h"
 #include "engine/services/MainThreadDispatcher.h"
 #include "engine/services/NativeBridge.h"
-#include "engine/services/QelPluginStandIn.h"
 #include "engine/services/Purchases.h"
+#include "engine/services/QelPluginStandIn.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/ServiceLog.h"
 #include "engine/services/StandInPanels.h"
@@ -246,5 +247,6 @@ void Services::ResetForTests()
     Purchases::ResetForTests();
     ServiceLog::ResetForTests();
 }
+ENGINE_REGISTER_TEST_RESET(Engine, Services, &Services::ResetForTests);
 
 } // namespace engine

@@ -153,15 +153,9 @@ protected:
     void SetUp() override
     {
         RuntimeFixture::SetUp();
-        Templates::ResetForTests();
         Spinner::s_Awakes = 0;
         SceneProbe::s_Log.clear();
         Receiver::s_Calls.clear();
-    }
-    void TearDown() override
-    {
-        Templates::ResetForTests();
-        RuntimeFixture::TearDown();
     }
 
     static std::vector<std::string> ChildNames(const GameObject& object)

@@ -125,9 +125,9 @@ TEST(Window, WithoutADisplayOpenFailsWithOneMessage)
     }
 }
 
-// Mesa's driver, which SDL loads for the window and unloads when video quits, leaves its own allocations behind
-// once it is gone; the leak checker cannot tell them from ours, so it ignores what is allocated while a window
-// test runs. Our own code's leaks are still caught by every other test.
+// Mesa's driver, which SDL loads for the window and unloads when video quits, leaves its own allocations
+// behind once it is gone; the leak checker cannot tell them from ours, so it ignores what is allocated while
+// a window test runs. Our own code's leaks are still caught by every other test.
 #if defined(__SANITIZE_ADDRESS__)
 struct DriverLeaksIgnored
 {
@@ -149,7 +149,6 @@ protected:
     void SetUp() override
     {
         RuntimeFixture::SetUp();
-        Input::ResetForTests();
         m_Window = std::make_unique<Window>();
         if (!m_Window->Open(
                 {.logicalWidth = 1080, .logicalHeight = 1920, .vsync = false, .targetFrameRate = 0}))
@@ -158,7 +157,6 @@ protected:
     void TearDown() override
     {
         m_Window.reset();
-        Input::ResetForTests();
         RuntimeFixture::TearDown();
     }
 

@@ -32,7 +32,6 @@ protected:
     void SetUp() override
     {
         RuntimeFixture::SetUp();
-        engine::Templates::ResetForTests();
         engine::AssetSource::InstallMemory({{"cut/Default.json", Holder("DefaultHolder")},
                                             {"cut/Gold.json", Holder("GoldHolder")},
                                             {"cut/DefaultAB.json", Holder("DefaultABHolder")}});
@@ -47,7 +46,6 @@ protected:
     {
         CutParticlesScript::IsTurningLogGameplay = nullptr;
         CutParticlesScript::IsBonusLevel = nullptr;
-        engine::Templates::ResetForTests();
         engine::AssetSource::InstallMemory({});
         RuntimeFixture::TearDown();
     }

@@ -1,11 +1,11 @@
-#include "tests/course/level/CourseTestSupport.h"
+#include "tests/course/level/CourseFixture.h"
 
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/Resources.h"
 
 #include <nlohmann/json.hpp>
 
-namespace course::test
+namespace course::testing
 {
 
 ENGINE_REGISTER_TYPE(TestPathElement, "course_tests.TestPathElement")
@@ -67,7 +67,6 @@ void CourseFixture::SetUp()
 void CourseFixture::TearDown()
 {
     SdkFixture::TearDown();
-    engine::Templates::ResetForTests();
     engine::AssetSource::InstallMemory({});
 }
 
@@ -109,4 +108,4 @@ std::string CourseFixture::NameOf(const engine::TemplateRef& element)
     return name;
 }
 
-} // namespace course::test
+} // namespace course::testing
