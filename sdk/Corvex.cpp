@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/Log.h"
+#include "engine/core/TestReset.h"
 #include "engine/services/Ads.h"
 #include "engine/services/AnalyticsLog.h"
 #include "engine/services/AnalyticsStorage.h"
@@ -339,5 +340,6 @@ void Corvex::ResetForTests()
     QelSdk::ResetForTests();
     engine::Services::ResetForTests();
 }
+ENGINE_REGISTER_TEST_RESET(AboveEngine, Corvex, &Corvex::ResetForTests);
 
 } // namespace sdk

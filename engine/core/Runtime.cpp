@@ -7,6 +7,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/RuntimeState.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/TestReset.h"
 #include "engine/core/Time.h"
 
 namespace engine
@@ -63,5 +64,6 @@ void Runtime::ResetForTests()
     Time::ResetForTests();
     SceneManager::ResetForTests();
 }
+ENGINE_REGISTER_TEST_RESET(Runtime, Runtime, &Runtime::ResetForTests);
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/TestReset.h"
 
 #include <algorithm>
 #include <map>
@@ -229,5 +230,6 @@ void Templates::ResetForTests()
     state.builtDuringLoad.clear();
     state.depth = 0;
 }
+ENGINE_REGISTER_TEST_RESET(Engine, Templates, &Templates::ResetForTests);
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/core/WallClock.h"
 
 #include "engine/base/Assert.h"
+#include "engine/core/TestReset.h"
 
 #include <fmt/format.h>
 
@@ -125,5 +126,6 @@ void WallClock::ResetForTests()
 {
     State() = ClockState();
 }
+ENGINE_REGISTER_TEST_RESET(Engine, WallClock, &WallClock::ResetForTests);
 
 } // namespace engine

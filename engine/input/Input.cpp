@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include "engine/base/Assert.h"
+#include "engine/core/TestReset.h"
 
 #include <fmt/format.h>
 
@@ -273,5 +274,6 @@ void Input::ResetForTests()
 {
     State() = InputState();
 }
+ENGINE_REGISTER_TEST_RESET(Engine, Input, &Input::ResetForTests);
 
 } // namespace engine

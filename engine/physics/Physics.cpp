@@ -3,6 +3,7 @@
 #include "engine/base/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TestReset.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/CollisionListener.h"
@@ -55,6 +56,7 @@ void Physics::ResetForTests()
     PhysicsWorld::Reset();
     s_Installed = false;
 }
+ENGINE_REGISTER_TEST_RESET(BeforeObjects, Physics, &Physics::ResetForTests);
 
 void Physics::Step(double seconds)
 {

@@ -1,6 +1,7 @@
 #include "engine/platform/Clipboard.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TestReset.h"
 
 #include <SDL.h>
 
@@ -47,5 +48,6 @@ void Clipboard::ResetForTests()
 {
     MemoryText().clear();
 }
+ENGINE_REGISTER_TEST_RESET(Engine, Clipboard, &Clipboard::ResetForTests);
 
 } // namespace engine

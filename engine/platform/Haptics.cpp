@@ -1,6 +1,7 @@
 #include "engine/platform/Haptics.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TestReset.h"
 
 #include <fmt/ranges.h>
 
@@ -141,5 +142,6 @@ void Haptics::ResetForTests()
 {
     State() = {};
 }
+ENGINE_REGISTER_TEST_RESET(Engine, Haptics, &Haptics::ResetForTests);
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/platform/Preferences.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TestReset.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/JsonFiles.h"
 #include "engine/platform/Paths.h"
@@ -396,5 +397,6 @@ void Preferences::ResetForTests()
 {
     State() = PreferencesState{};
 }
+ENGINE_REGISTER_TEST_RESET(Engine, Preferences, &Preferences::ResetForTests);
 
 } // namespace engine

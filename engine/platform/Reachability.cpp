@@ -1,5 +1,7 @@
 #include "engine/platform/Reachability.h"
 
+#include "engine/core/TestReset.h"
+
 #include <array>
 #include <utility>
 
@@ -52,5 +54,6 @@ void Reachability::ResetForTests()
 {
     State() = kDefault;
 }
+ENGINE_REGISTER_TEST_RESET(Engine, Reachability, &Reachability::ResetForTests);
 
 } // namespace engine

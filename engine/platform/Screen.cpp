@@ -1,5 +1,6 @@
 #include "engine/platform/Screen.h"
 
+#include "engine/core/TestReset.h"
 #include "engine/input/Input.h"
 
 #include <algorithm>
@@ -97,5 +98,6 @@ void Screen::ResetForTests()
 {
     Insets() = {};
 }
+ENGINE_REGISTER_TEST_RESET(Engine, Screen, &Screen::ResetForTests);
 
 } // namespace engine

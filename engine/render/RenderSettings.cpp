@@ -1,5 +1,6 @@
 #include "engine/render/RenderSettings.h"
 
+#include "engine/core/TestReset.h"
 #include "engine/render/Renderer.h"
 
 namespace engine
@@ -83,5 +84,6 @@ void RenderSettings::ResetForTests()
     State() = Settings{};
     SetPostProcessing(State().postProcessing);
 }
+ENGINE_REGISTER_TEST_RESET(Engine, RenderSettings, &RenderSettings::ResetForTests);
 
 } // namespace engine

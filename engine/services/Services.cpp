@@ -1,6 +1,7 @@
 #include "engine/services/Services.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TestReset.h"
 #include "engine/platform/JsonFiles.h"
 #include "engine/services/AnalyticsLog.h"
 #include "engine/services/AnalyticsStorage.h"
@@ -246,5 +247,6 @@ void Services::ResetForTests()
     Purchases::ResetForTests();
     ServiceLog::ResetForTests();
 }
+ENGINE_REGISTER_TEST_RESET(Engine, Services, &Services::ResetForTests);
 
 } // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/base/Assert.h"
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TestReset.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 
@@ -203,6 +204,7 @@ void Tweens::ResetForTests()
     s.rootsChanged = false;
     s.timeScale = 1.0f;
 }
+ENGINE_REGISTER_TEST_RESET(Engine, Tweens, &Tweens::ResetForTests);
 
 void Tweens::Step(double scaledDelta, double unscaledDelta)
 {

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TestReset.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -165,5 +166,6 @@ void EventSystem::ResetForTests()
     Uninstall();
     State().pressed = nullptr;
 }
+ENGINE_REGISTER_TEST_RESET(Engine, EventSystem, &EventSystem::ResetForTests);
 
 } // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/Font.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TestReset.h"
 #include "engine/render/Texture.h"
 
 #include <cstdlib>
@@ -155,6 +156,7 @@ void Font::ResetForTests()
 {
     DefaultState() = {};
 }
+ENGINE_REGISTER_TEST_RESET(Engine, Font, &Font::ResetForTests);
 
 const FontGlyph* Font::FindGlyph(char32_t codePoint) const
 {

@@ -1,6 +1,7 @@
 #include "engine/ui/Localization.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TestReset.h"
 #include "engine/platform/JsonFiles.h"
 #include "engine/platform/Paths.h"
 
@@ -105,5 +106,6 @@ void Localization::ResetForTests()
 {
     Cache() = {};
 }
+ENGINE_REGISTER_TEST_RESET(Engine, Localization, &Localization::ResetForTests);
 
 } // namespace engine

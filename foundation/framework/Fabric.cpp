@@ -1,5 +1,6 @@
 #include "foundation/framework/Fabric.h"
 
+#include "engine/core/TestReset.h"
 #include "foundation/framework/View.h"
 
 #include <algorithm>
@@ -101,5 +102,6 @@ void FabricFacade::ResetForTests()
     fabric().Retailer().viewModelAdded.Clear();
     fabric().Retailer().serviceAdded.Clear();
 }
+ENGINE_REGISTER_TEST_RESET(AboveEngine, Fabric, &FabricFacade::ResetForTests);
 
 } // namespace TavrinPackages::Tech::Structure

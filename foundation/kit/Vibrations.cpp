@@ -1,5 +1,6 @@
 #include "foundation/kit/Vibrations.h"
 
+#include "engine/core/TestReset.h"
 #include "engine/platform/Haptics.h"
 
 namespace TavrinPackages::Tool::Vibrations
@@ -93,5 +94,6 @@ void Vibrations::ResetForTests()
     canVibrate = true;
     s_SdkVersion = -1;
 }
+ENGINE_REGISTER_TEST_RESET(AboveEngine, Vibrations, &Vibrations::ResetForTests);
 
 } // namespace TavrinPackages::Tool::Vibrations

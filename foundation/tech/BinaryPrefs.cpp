@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/TestReset.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
 #include "foundation/tech/BinaryPrefsFocusListener.h"
@@ -323,5 +324,6 @@ void BinaryPrefs::ResetForTests()
 {
     State() = BinaryPrefsState{};
 }
+ENGINE_REGISTER_TEST_RESET(AboveEngine, BinaryPrefs, &BinaryPrefs::ResetForTests);
 
 } // namespace TavrinPackages::Tech::BinaryPrefs

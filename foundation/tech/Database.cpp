@@ -3,6 +3,7 @@
 #include "engine/core/AssetSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TestReset.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/JsonFiles.h"
 #include "engine/platform/Preferences.h"
@@ -453,5 +454,6 @@ void Database::ResetForTests()
 {
     State() = DatabaseState{};
 }
+ENGINE_REGISTER_TEST_RESET(AboveEngine, Database, &Database::ResetForTests);
 
 } // namespace TavrinPackages::Tool::Data

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/TestReset.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
@@ -123,5 +124,6 @@ void ToastManager::ResetForTests()
     s_Toasts.clear();
     s_ToastData.reset();
 }
+ENGINE_REGISTER_TEST_RESET(AboveEngine, ToastManager, &ToastManager::ResetForTests);
 
 } // namespace TavrinPackages::Tech

@@ -50,14 +50,11 @@ protected:
             [](std::string_view path) { return engine::Files::ReadText(engine::FileRoot::Assets, path); },
             [](std::string_view folder) { return engine::Files::List(engine::FileRoot::Assets, folder); });
         engine::Templates::InstallSceneBuilder();
-        sdk::Corvex::ResetForTests();
     }
     void TearDown() override
     {
         engine::Runtime::Shutdown();
-        sdk::Corvex::ResetForTests();
         engine::SceneManager::SetBuilder(nullptr);
-        engine::Templates::ResetForTests();
         engine::AssetSource::InstallMemory({});
         engine::Paths::SetAssetFolder({});
         engine::Paths::SetDataFolder({});

@@ -6,7 +6,7 @@
 #include "engine/core/Templates.h"
 #include "engine/services/AnalyticsLog.h"
 #include "sdk/AnalyticsStorageHelper.h"
-#include "tests/sdk/SdkTestSupport.h"
+#include "tests/sdk/SdkFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace
 {
 
 using Json = nlohmann::ordered_json;
-using CorvexRootTest = test::SdkFixture;
+using CorvexRootTest = testing::SdkFixture;
 
 TEST_F(CorvexRootTest, TheRootIsNamedCorvexAndKeptAcrossSceneLoads)
 {
@@ -72,7 +72,7 @@ TEST_F(CorvexRootTest, ALaunchLeavesItsSessionLineInTheAnalyticsLog)
 }
 
 // The boot road as scene data gives it: "Preload" holds the root; "Main" replaces it; "Preload" loads again.
-class CorvexRootBootTest : public test::SdkFixture
+class CorvexRootBootTest : public testing::SdkFixture
 {
 protected:
     void SetUp() override
@@ -91,7 +91,6 @@ protected:
     }
     void TearDown() override
     {
-        engine::Templates::ResetForTests();
         engine::AssetSource::InstallMemory({});
         SdkFixture::TearDown();
     }
@@ -128,7 +127,7 @@ struct InitDelayCase
     int framesBeforeInit; // frames of 0.02 s after the root's creation that pass without init; -1: never
 };
 
-class InitDelayTest : public test::SdkFixture, public ::testing::WithParamInterface<InitDelayCase>
+class InitDelayTest : public testing::SdkFixture, public ::testing::WithParamInterface<InitDelayCase>
 {
 };
 

@@ -10,7 +10,7 @@
 #include "sdk/config/ConfigRecords.h"
 #include "sdk/config/CurrencyConfig.h"
 #include "sdk/config/WheelOfFortuneConfig.h"
-#include "tests/sdk/SdkTestSupport.h"
+#include "tests/sdk/SdkFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,13 +26,11 @@ using engine::AdKind;
 using engine::AdOutcome;
 using engine::LogLevel;
 
-class CorvexTest : public test::SdkFixture
+class CorvexTest : public testing::SdkFixture
 {
 protected:
     static std::vector<Json> Lines(std::string_view kind) { return engine::AnalyticsLog::LinesOfKind(kind); }
 };
-
-// ---- Cohort and init ----
 
 TEST_F(CorvexTest, TheCohortIsDefaultUntilInitHasFinished)
 {
@@ -125,8 +123,6 @@ TEST_F(CorvexTest, AListenerSubscribingFromInsideTheInitEventRunsOnTheNextFrame)
     EXPECT_EQ(frames[1], frames[0] + 1);
 }
 
-// ---- Remote items ----
-
 TEST_F(CorvexTest, AMissingItemGivesTheConstructorDefaults)
 {
     StartSdk();
@@ -161,7 +157,7 @@ struct WrongTypeCase
     Json value;
 };
 
-class WrongTypeTest : public test::SdkFixture, public ::testing::WithParamInterface<WrongTypeCase>
+class WrongTypeTest : public testing::SdkFixture, public ::testing::WithParamInterface<WrongTypeCase>
 {
 };
 
@@ -220,8 +216,6 @@ TEST_F(CorvexTest, AnItemThatIsNotAnObjectGivesTheDefaultsWithOneError)
     EXPECT_EQ(capture.Count(LogLevel::Error, "\"FlightModeConfig\""), 1);
 }
 
-// ---- Ads ----
-
 struct FacadeAdCase
 {
     AdKind kind;
@@ -229,7 +223,7 @@ struct FacadeAdCase
     bool expected;
 };
 
-class FacadeAdTest : public test::SdkFixture, public ::testing::WithParamInterface<FacadeAdCase>
+class FacadeAdTest : public testing::SdkFixture, public ::testing::WithParamInterface<FacadeAdCase>
 {
 };
 
@@ -310,8 +304,6 @@ TEST_F(CorvexTest, RewardedVideoSubscribersHearTheCurrentValueAtOnceThenEachChan
     engine::Ads::SetAvailable(AdKind::RewardedVideo, true);
     EXPECT_EQ(heard, (std::vector<bool>{true, false}));
 }
-
-// ---- Reports ----
 
 TEST_F(CorvexTest, GameReportsCarryTheirLevelStatusScoreAndOrderedProperties)
 {

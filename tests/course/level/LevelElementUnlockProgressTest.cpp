@@ -1,12 +1,12 @@
 #include "course/level/LevelElementUnlockProgress.h"
 
 #include "engine/core/Resources.h"
-#include "tests/course/level/CourseTestSupport.h"
+#include "tests/course/level/CourseFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace course::test
+namespace course::testing
 {
 namespace
 {
@@ -53,4 +53,4 @@ TEST_F(LevelElementUnlockProgressTest, GivesTheTypesUnlockedAtALevelOrUpToIt)
 }
 
 } // namespace
-} // namespace course::test
+} // namespace course::testing

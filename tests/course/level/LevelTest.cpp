@@ -5,7 +5,7 @@
 #include "course/level/SpecificPremadeLevel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "tests/course/level/CourseTestSupport.h"
+#include "tests/course/level/CourseFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <memory>
 #include <set>
 
-namespace course::test
+namespace course::testing
 {
 namespace
 {
@@ -53,8 +53,6 @@ protected:
         return engine::TemplateRef(ElementPath(name));
     }
 };
-
-// ---- Handing out ----
 
 TEST_F(LevelTest, HandsOutTheForcedFirstElementThenTheForcedOrderThenAlternatesInThePool)
 {
@@ -111,7 +109,7 @@ TEST_F(LevelTest, AnEmptyPremadeEntryIsLeftOutWithAnError)
     EXPECT_EQ(capture.Count(LogLevel::Error, "PathElements has 1 empty"), 1);
 }
 
-// ---- The infinite continuation ----
+// The infinite continuation.
 
 class LevelContinuationTest : public LevelTest
 {
@@ -201,7 +199,7 @@ TEST_F(LevelContinuationTest, WithoutALevelManagerTheContentEndsWithOneError)
     EXPECT_EQ(capture.Count(LogLevel::Error, "gave no level"), 1);
 }
 
-// ---- Cohort-forbidden types ----
+// Cohort-forbidden types.
 
 struct CohortCase
 {
@@ -245,8 +243,6 @@ INSTANTIATE_TEST_SUITE_P(
                       CohortCase{"startingplatform", {"A"}, {"Untyped"}},
                       CohortCase{"TurningLog_Concept1", {"Log", "A"}, {"LogWall", "Untyped"}},
                       CohortCase{"TurningLog_Concept2", {"Log", "A"}, {"LogWall", "Untyped"}}));
-
-// ---- Authorising and rejecting types ----
 
 TEST_F(LevelTest, RejectingAndAuthorisingTypesMovesElementsBetweenPoolAndStock)
 {
@@ -310,8 +306,6 @@ TEST_F(LevelTest, InverseTypesGivesTheOtherTypesInValueOrder)
     EXPECT_EQ(inverse.back(), PathElementType::BULLET_BILL);
 }
 
-// ---- Finish line ----
-
 TEST_F(LevelTest, TheFinishLineIsTheSpecificPremadeLevelsOwnOrElseTheZones)
 {
     const LevelManagerLinks zone{.GetFinishLine = []
@@ -335,4 +329,4 @@ TEST_F(LevelTest, TheFinishLineIsTheSpecificPremadeLevelsOwnOrElseTheZones)
 }
 
 } // namespace
-} // namespace course::test
+} // namespace course::testing

@@ -2,14 +2,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "tests/course/level/CourseTestSupport.h"
+#include "tests/course/level/CourseFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <set>
 
-namespace course::test
+namespace course::testing
 {
 namespace
 {
@@ -95,4 +95,4 @@ TEST_F(LvlIncrementalTest, WithoutAProgressionTheLevelHasNoContent)
 }
 
 } // namespace
-} // namespace course::test
+} // namespace course::testing

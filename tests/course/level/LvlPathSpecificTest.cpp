@@ -1,11 +1,11 @@
 #include "course/level/LvlPathSpecific.h"
 
-#include "tests/course/level/CourseTestSupport.h"
+#include "tests/course/level/CourseFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace course::test
+namespace course::testing
 {
 namespace
 {
@@ -46,4 +46,4 @@ TEST_F(LvlPathSpecificTest, InDebugModeCohortForbiddenElementsStay)
 }
 
 } // namespace
-} // namespace course::test
+} // namespace course::testing

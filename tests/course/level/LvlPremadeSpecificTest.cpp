@@ -1,12 +1,12 @@
 #include "course/level/LvlPremadeSpecific.h"
 
 #include "engine/core/Log.h"
-#include "tests/course/level/CourseTestSupport.h"
+#include "tests/course/level/CourseFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace course::test
+namespace course::testing
 {
 namespace
 {
@@ -63,4 +63,4 @@ TEST_F(LvlPremadeSpecificTest, WithoutAnEntryForTheLevelCountTheLevelHasNoConten
 }
 
 } // namespace
-} // namespace course::test
+} // namespace course::testing

@@ -1,12 +1,12 @@
 #include "course/level/LvlPremade.h"
 
 #include "engine/core/Log.h"
-#include "tests/course/level/CourseTestSupport.h"
+#include "tests/course/level/CourseFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace course::test
+namespace course::testing
 {
 namespace
 {
@@ -53,4 +53,4 @@ TEST_F(LvlPremadeTest, ALevelOutsideTheListHasNoContentAndSaysSo)
 }
 
 } // namespace
-} // namespace course::test
+} // namespace course::testing

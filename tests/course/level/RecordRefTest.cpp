@@ -4,11 +4,11 @@
 #include "course/level/PremadeLevel.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
-#include "tests/course/level/CourseTestSupport.h"
+#include "tests/course/level/CourseFixture.h"
 
 #include <gtest/gtest.h>
 
-namespace course::test
+namespace course::testing
 {
 namespace
 {
@@ -88,4 +88,4 @@ TEST_F(RecordRefTest, ARecordGivenByCodeIsItsOwnValue)
 }
 
 } // namespace
-} // namespace course::test
+} // namespace course::testing

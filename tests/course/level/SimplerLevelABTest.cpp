@@ -3,11 +3,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
-#include "tests/course/level/CourseTestSupport.h"
+#include "tests/course/level/CourseFixture.h"
 
 #include <gtest/gtest.h>
 
-namespace course::test
+namespace course::testing
 {
 namespace
 {
@@ -38,4 +38,4 @@ TEST_F(SimplerLevelABTest, ItsDataLoadsAndTheObjectRemovesItselfWhenItWakes)
 }
 
 } // namespace
-} // namespace course::test
+} // namespace course::testing

@@ -97,20 +97,39 @@ TEST(AudioMixer, VolumeIsClampedToZeroToOne)
 
 TEST(AudioMixer, SoftClipPassesQuietSignalsAndBendsLoudOnesBelowOne)
 {
-    EXPECT_FLOAT_EQ(AudioMixer::SoftClip(0.3f), 0.3f);
-    EXPECT_FLOAT_EQ(AudioMixer::SoftClip(-AudioMixer::kClipKnee), -AudioMixer::kClipKnee);
-    float previous = AudioMixer::kClipKnee;
+    struct Case
+    {
+        float in;
+        float out; // worked by hand: the identity up to 0.75, then 0.75 + 0.25 tanh((in - 0.75) / 0.25)
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f},         {0.3f, 0.3f},         {0.75f, 0.75f},       {0.7501f, 0.7501f},
+        {0.875f, 0.8655293f}, {1.0f, 0.9403985f},   {1.25f, 0.9910069f},  {2.0f, 0.9999773f},
+        {-0.5f, -0.5f},       {-1.0f, -0.9403985f}, {-2.0f, -0.9999773f},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(AudioMixer::SoftClip(c.in), c.out, 1e-6f) << "in " << c.in;
+
+    // Above the knee the curve keeps rising, stays below 1 and mirrors for negative samples.
+    float previous = 0.75f;
     for (float x = 0.8f; x < 100.0f; x *= 1.5f)
     {
         const float y = AudioMixer::SoftClip(x);
         EXPECT_GE(y, previous) << x;
         EXPECT_LE(y, 1.0f) << x;
-        EXPECT_FLOAT_EQ(AudioMixer::SoftClip(-x), -y);
+        EXPECT_EQ(AudioMixer::SoftClip(-x), -y) << x;
         previous = y;
     }
-    EXPECT_NEAR(AudioMixer::SoftClip(1.0f), 0.75f + 0.25f * std::tanh(1.0f), 1e-6f);
-    // No step at the knee.
-    EXPECT_NEAR(AudioMixer::SoftClip(AudioMixer::kClipKnee + 1e-4f), AudioMixer::kClipKnee + 1e-4f, 1e-6f);
+}
+
+TEST(AudioMixer, TheSumIsClippedAfterTheVoicesAreAdded)
+{
+    // 0.5 + 0.5 = 1.0 leaves the mixer as 0.9403985; each voice alone (0.5) would pass unchanged.
+    AudioMixer mixer;
+    mixer.Play({.clip = Constant(10, 0.5f)});
+    mixer.Play({.clip = Constant(10, 0.5f)});
+    for (float sample : MixFrames(mixer, 2))
+        EXPECT_NEAR(sample, 0.9403985f, 1e-6f);
 }
 
 TEST(AudioMixer, LoudSumsStayInsideOne)

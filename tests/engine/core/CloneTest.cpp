@@ -1,7 +1,7 @@
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
-#include "tests/engine/math/MathTestSupport.h"
+#include "tests/engine/math/MathFixture.h"
 #include "tests/support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,9 @@
 
 namespace engine
 {
+
+using testing::ComponentsNear;
+using testing::SameRotation;
 namespace
 {
 

@@ -1,6 +1,7 @@
 #include "engine/core/DateTime.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TestReset.h"
 #include "engine/core/WallClock.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +20,10 @@ class DateTimeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        WallClock::ResetForTests();
+        ResetAllForTests();
         WallClock::SetLocalOffset(TimeSpan());
     }
-    void TearDown() override { WallClock::ResetForTests(); }
+    void TearDown() override { ResetAllForTests(); }
 };
 
 struct KnownTicks

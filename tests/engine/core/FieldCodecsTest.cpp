@@ -428,15 +428,7 @@ TEST(FieldCodecsTest, TypeNamesDescribeFieldsForTools)
     EXPECT_EQ(field->typeName, "Mood");
 }
 
-class FieldCodecsCloneTest : public engine::testing::RuntimeFixture
-{
-protected:
-    void TearDown() override
-    {
-        Templates::ResetForTests();
-        RuntimeFixture::TearDown();
-    }
-};
+using FieldCodecsCloneTest = engine::testing::RuntimeFixture;
 
 TEST_F(FieldCodecsCloneTest, CopiesValuesDeeplyAndRemapsHandlesIntoTheClone)
 {

@@ -65,20 +65,7 @@ ENGINE_REGISTER_TYPE(RecordedComponent, "tests.records.RecordedComponent") {}
 
 using ::testing::ElementsAre;
 
-class ResourcesTest : public engine::testing::RuntimeFixture
-{
-protected:
-    void SetUp() override
-    {
-        RuntimeFixture::SetUp();
-        Templates::ResetForTests();
-    }
-    void TearDown() override
-    {
-        Templates::ResetForTests();
-        RuntimeFixture::TearDown();
-    }
-};
+using ResourcesTest = engine::testing::RuntimeFixture;
 
 const char* const kLevel1 =
     R"({"kind": "record", "name": "Level 1", "type": "tests.records.LevelData", "fields": {

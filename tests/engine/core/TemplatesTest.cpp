@@ -147,21 +147,15 @@ ENGINE_REGISTER_TYPE(TwinB, "tests.templates.b.TemplateTwin") {}
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-class TemplateLoaderTest : public engine::testing::RuntimeFixture
+class TemplatesTest : public engine::testing::RuntimeFixture
 {
 protected:
     void SetUp() override
     {
         RuntimeFixture::SetUp();
-        Templates::ResetForTests();
         Spinner::s_Awakes = 0;
         SceneProbe::s_Log.clear();
         Receiver::s_Calls.clear();
-    }
-    void TearDown() override
-    {
-        Templates::ResetForTests();
-        RuntimeFixture::TearDown();
     }
 
     static std::vector<std::string> ChildNames(const GameObject& object)
@@ -191,7 +185,7 @@ const char* const kCoin = R"({"kind": "template", "name": "Coin", "root": {
     "children": [{"name": "Sparkle", "components":
         [{"type": "tests.templates.Spinner", "fields": {"Speed": 2}}]}]}})";
 
-TEST_F(TemplateLoaderTest, BuildsATemplateTreeOnceWithoutRunningIt)
+TEST_F(TemplatesTest, BuildsATemplateTreeOnceWithoutRunningIt)
 {
     AssetSource::InstallMemory({{"templates/coin.json", R"({"kind": "template", "name": "Coin", "root": {
         "layer": 3, "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
@@ -242,7 +236,7 @@ TEST_F(TemplateLoaderTest, BuildsATemplateTreeOnceWithoutRunningIt)
     EXPECT_FLOAT_EQ(copy->GetComponent<Spinner>()->Speed, 2.5f);
 }
 
-TEST_F(TemplateLoaderTest, ResolvesReferencesToObjectsAndComponentsDefinedLaterInTheFile)
+TEST_F(TemplatesTest, ResolvesReferencesToObjectsAndComponentsDefinedLaterInTheFile)
 {
     AssetSource::InstallMemory({{"templates/links.json", R"({"kind": "template", "root": {"name": "Root",
         "components": [{"type": "tests.templates.Linker", "fields": {
@@ -264,7 +258,7 @@ TEST_F(TemplateLoaderTest, ResolvesReferencesToObjectsAndComponentsDefinedLaterI
     EXPECT_EQ(linker.Any.Get(), far.GetComponents<Spinner>()[1]); // a component's own id names it
 }
 
-TEST_F(TemplateLoaderTest, CopiesPointIntoThemselvesAndKeepHandlesToObjectsOutside)
+TEST_F(TemplatesTest, CopiesPointIntoThemselvesAndKeepHandlesToObjectsOutside)
 {
     AssetSource::InstallMemory(
         {{"templates/turret.json", R"({"kind": "template", "root": {"name": "Turret", "id": "self",
@@ -299,7 +293,7 @@ TEST_F(TemplateLoaderTest, CopiesPointIntoThemselvesAndKeepHandlesToObjectsOutsi
     EXPECT_EQ(linker.Place.Get(), &copyOfA.GetTransform());
 }
 
-TEST_F(TemplateLoaderTest, InstancesOfTemplatesTakeOverridesWithoutChangingTheTemplate)
+TEST_F(TemplatesTest, InstancesOfTemplatesTakeOverridesWithoutChangingTheTemplate)
 {
     AssetSource::InstallMemory({{"templates/coin.json", kCoin},
                                 {"templates/row.json", R"({"kind": "template", "root": {"name": "Row",
@@ -356,7 +350,7 @@ struct BadFile
     std::vector<const char*> errors; // "<JSON path>: <message>", each expected in one logged error
 };
 
-TEST_F(TemplateLoaderTest, ErrorsNameTheFileTheJsonPathAndWhatIsWrong)
+TEST_F(TemplatesTest, ErrorsNameTheFileTheJsonPathAndWhatIsWrong)
 {
     const std::string at = "Loading template \"templates/bad.json\" at ";
     const BadFile cases[] = {
@@ -461,14 +455,14 @@ TEST_F(TemplateLoaderTest, ErrorsNameTheFileTheJsonPathAndWhatIsWrong)
     }
 }
 
-TEST_F(TemplateLoaderTest, AMissingFileIsAnError)
+TEST_F(TemplatesTest, AMissingFileIsAnError)
 {
     LogCapture capture;
     EXPECT_EQ(Templates::Load("templates/none.json"), nullptr);
     EXPECT_EQ(capture.Count(LogLevel::Error, "Loading template \"templates/none.json\": no such file"), 1);
 }
 
-TEST_F(TemplateLoaderTest, ATemplateCycleIsAnErrorInEveryFileOfIt)
+TEST_F(TemplatesTest, ATemplateCycleIsAnErrorInEveryFileOfIt)
 {
     AssetSource::InstallMemory(
         {{"templates/a.json",
@@ -488,7 +482,7 @@ TEST_F(TemplateLoaderTest, ATemplateCycleIsAnErrorInEveryFileOfIt)
     EXPECT_EQ(Runtime::ObjectCount(), 0u);
 }
 
-TEST_F(TemplateLoaderTest, LogsEveryErrorOfAFileNotJustTheFirst)
+TEST_F(TemplatesTest, LogsEveryErrorOfAFileNotJustTheFirst)
 {
     AssetSource::InstallMemory({{"templates/many.json", R"({"kind": "template", "root": {"layer": -1,
         "components": [{"type": "tests.templates.Spinner",
@@ -504,7 +498,7 @@ TEST_F(TemplateLoaderTest, LogsEveryErrorOfAFileNotJustTheFirst)
         1);
 }
 
-TEST_F(TemplateLoaderTest, AFailedLoadLeavesNothingBehindAndIsNotRetriedUntilTheCacheIsCleared)
+TEST_F(TemplatesTest, AFailedLoadLeavesNothingBehindAndIsNotRetriedUntilTheCacheIsCleared)
 {
     AssetSource::InstallMemory(
         {{"templates/coin.json", kCoin}, {"templates/bag.json", R"({"kind": "template", "root": {"children": [
@@ -527,7 +521,7 @@ TEST_F(TemplateLoaderTest, AFailedLoadLeavesNothingBehindAndIsNotRetriedUntilThe
     EXPECT_EQ(Runtime::ObjectCount(), 5u); // the bag: its root and a coin copy (2); the coin template (2)
 }
 
-TEST_F(TemplateLoaderTest, ClearCacheFreesTheTemplatesButNotTheirCopies)
+TEST_F(TemplatesTest, ClearCacheFreesTheTemplatesButNotTheirCopies)
 {
     AssetSource::InstallMemory({{"templates/coin.json", kCoin}});
     GameObject* copy = Templates::Instantiate("templates/coin.json");
@@ -544,7 +538,7 @@ TEST_F(TemplateLoaderTest, ClearCacheFreesTheTemplatesButNotTheirCopies)
     EXPECT_EQ(reloaded->GetName(), "Coin");
 }
 
-TEST_F(TemplateLoaderTest, InstantiateUnderAParentTakesTheTemplatesLocalPose)
+TEST_F(TemplatesTest, InstantiateUnderAParentTakesTheTemplatesLocalPose)
 {
     AssetSource::InstallMemory({{"templates/mark.json", R"({"kind": "template", "root": {"name": "Mark",
         "position": [0, 1, 0], "components": [{"type": "tests.templates.Spinner"}]}})"}});
@@ -561,7 +555,7 @@ TEST_F(TemplateLoaderTest, InstantiateUnderAParentTakesTheTemplatesLocalPose)
     EXPECT_EQ(capture.Count(LogLevel::Error, "no such file"), 1);
 }
 
-TEST_F(TemplateLoaderTest, SceneLoadCreatesRootsInOrderAndAwakesOnceEverythingExists)
+TEST_F(TemplatesTest, SceneLoadCreatesRootsInOrderAndAwakesOnceEverythingExists)
 {
     AssetSource::InstallMemory(
         {{"templates/coin.json", kCoin}, {"scenes/main.json", R"({"kind": "scene", "name": "Main",
@@ -589,7 +583,7 @@ TEST_F(TemplateLoaderTest, SceneLoadCreatesRootsInOrderAndAwakesOnceEverythingEx
 }
 
 // Every root of the file is active before the first Awake runs, so a lookup by name finds later roots.
-TEST_F(TemplateLoaderTest, AwakeFindsRootsDefinedLaterInTheSceneFile)
+TEST_F(TemplatesTest, AwakeFindsRootsDefinedLaterInTheSceneFile)
 {
     AssetSource::InstallMemory({{"scenes/main.json", R"({"kind": "scene", "objects": [
             {"name": "First", "components": [{"type": "tests.templates.SceneProbe",
@@ -599,7 +593,7 @@ TEST_F(TemplateLoaderTest, AwakeFindsRootsDefinedLaterInTheSceneFile)
     EXPECT_THAT(SceneProbe::s_Log, ElementsAre("First found Last, peer none"));
 }
 
-TEST_F(TemplateLoaderTest, ASceneWithErrorsCreatesNothing)
+TEST_F(TemplatesTest, ASceneWithErrorsCreatesNothing)
 {
     AssetSource::InstallMemory({{"templates/coin.json", kCoin}, {"scenes/bad.json", R"({"kind": "scene",
         "objects": [{"template": "templates/coin.json"},
@@ -628,7 +622,7 @@ const char* const kPanel = R"({"kind": "template", "root": {"name": "Panel", "ch
         {"type": "tests.templates.Receiver"}]},
     {"name": "C", "components": [{"type": "tests.templates.Receiver", "id": "c"}]}]}})";
 
-TEST_F(TemplateLoaderTest, DataEventsCallTheCopysTargetsInOrderAndSkipDeadOnes)
+TEST_F(TemplatesTest, DataEventsCallTheCopysTargetsInOrderAndSkipDeadOnes)
 {
     AssetSource::InstallMemory({{"templates/panel.json", kPanel}});
     GameObject* panel = Templates::Instantiate("templates/panel.json");
@@ -658,7 +652,7 @@ TEST_F(TemplateLoaderTest, DataEventsCallTheCopysTargetsInOrderAndSkipDeadOnes)
     EXPECT_THAT(Receiver::s_Calls, ElementsAre("Again/A.Hit", "Again/B.Add(3)"));
 }
 
-TEST_F(TemplateLoaderTest, DataEventListenersAreAddedRemovedAndRunOverASnapshot)
+TEST_F(TemplatesTest, DataEventListenersAreAddedRemovedAndRunOverASnapshot)
 {
     DataEvent event;
     std::vector<std::string> calls;

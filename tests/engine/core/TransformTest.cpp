@@ -2,7 +2,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "tests/engine/math/MathTestSupport.h"
+#include "tests/engine/math/MathFixture.h"
 #include "tests/support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +13,10 @@
 
 namespace engine
 {
+
+using testing::ComponentsNear;
+using testing::EulerAnglesNear;
+using testing::SameRotation;
 namespace
 {
 

@@ -1,5 +1,7 @@
 #include "engine/core/WallClock.h"
 
+#include "engine/core/TestReset.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,8 +18,8 @@ namespace
 class WallClockTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { WallClock::ResetForTests(); }
-    void TearDown() override { WallClock::ResetForTests(); }
+    void SetUp() override { ResetAllForTests(); }
+    void TearDown() override { ResetAllForTests(); }
 
     static const DateTime& Start()
     {

@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include "engine/core/TestReset.h"
 #include "engine/input/QueuedInputSource.h"
 
 #include <gtest/gtest.h>
@@ -19,10 +20,10 @@ class InputTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Input::ResetForTests();
+        ResetAllForTests();
         Input::SetSource(m_Source);
     }
-    void TearDown() override { Input::ResetForTests(); }
+    void TearDown() override { ResetAllForTests(); }
 
     void Push(const InputEvent& event) { m_Source->Push(event); }
 

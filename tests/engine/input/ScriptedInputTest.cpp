@@ -1,5 +1,6 @@
 #include "engine/input/ScriptedInput.h"
 
+#include "engine/core/TestReset.h"
 #include "engine/input/Input.h"
 
 #include <gtest/gtest.h>
@@ -38,8 +39,8 @@ protected:
         ScreenPoint position;
     };
 
-    void SetUp() override { Input::ResetForTests(); }
-    void TearDown() override { Input::ResetForTests(); }
+    void SetUp() override { ResetAllForTests(); }
+    void TearDown() override { ResetAllForTests(); }
 
     // Readings of frames 0..count-1.
     std::vector<Reading> Play(const std::shared_ptr<ScriptedInput>& script, int count)

@@ -1,6 +1,6 @@
 #include "engine/math/Color.h"
 
-#include "tests/engine/math/MathTestSupport.h"
+#include "tests/engine/math/MathFixture.h"
 
 #include <gtest/gtest.h>
 

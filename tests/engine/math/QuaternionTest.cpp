@@ -1,11 +1,15 @@
 #include "engine/math/Quaternion.h"
 
-#include "tests/engine/math/MathTestSupport.h"
+#include "tests/engine/math/MathFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace engine
 {
+
+using testing::ComponentsNear;
+using testing::EulerAnglesNear;
+using testing::SameRotation;
 
 struct RotationCase
 {

@@ -1,6 +1,6 @@
 #include "engine/math/Random.h"
 
-#include "tests/engine/math/MathTestSupport.h"
+#include "tests/engine/math/MathFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,9 @@
 
 namespace engine
 {
+
+using testing::ComponentsNear;
+using testing::SameRotation;
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "engine/math/Smoothing.h"
 
-#include "tests/engine/math/MathTestSupport.h"
+#include "tests/engine/math/MathFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 
 namespace engine
 {
+
+using testing::ComponentsNear;
 
 // Expected values below were worked out from the formula in double precision.
 

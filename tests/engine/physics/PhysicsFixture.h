@@ -15,21 +15,15 @@
 namespace engine::testing
 {
 
-// A clean runtime and physics world for each test, with the physics step installed.
+// A clean runtime and physics world for each test (ResetAllForTests empties the world before the runtime
+// frees objects), with the physics step installed.
 class PhysicsFixture : public RuntimeFixture
 {
 protected:
-    // The world goes first: the runtime's reset frees objects without callbacks.
     void SetUp() override
     {
-        Physics::ResetForTests();
         RuntimeFixture::SetUp();
         Physics::Install();
-    }
-    void TearDown() override
-    {
-        Physics::ResetForTests();
-        RuntimeFixture::TearDown();
     }
 
     static GameObject& MakeBox(const std::string& name, const Vector3& position,

@@ -1,6 +1,6 @@
 #include "engine/platform/Clipboard.h"
 
-#include "tests/engine/platform/PlatformTestSupport.h"
+#include "tests/engine/platform/PlatformFixture.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -12,8 +12,8 @@ namespace
 class ClipboardTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { Clipboard::ResetForTests(); }
-    void TearDown() override { Clipboard::ResetForTests(); }
+    void SetUp() override { ResetAllForTests(); }
+    void TearDown() override { ResetAllForTests(); }
 };
 
 TEST_F(ClipboardTest, WithoutAWindowTheTextIsHeldInMemory)
@@ -31,7 +31,7 @@ TEST_F(ClipboardTest, WithoutAWindowTheTextIsHeldInMemory)
 // SDL holds, and what another program copies (SDL_SetClipboardText) must be what we read.
 TEST_F(ClipboardTest, OnceVideoRunsTheDesktopClipboardIsUsed)
 {
-    test::ScopedEnvironment driver("SDL_VIDEODRIVER", "dummy");
+    testing::ScopedEnvironment driver("SDL_VIDEODRIVER", "dummy");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     EXPECT_TRUE(Clipboard::UsesDesktop());
     Clipboard::SetText("copied by the game");

@@ -1,7 +1,7 @@
 #include "engine/platform/Files.h"
 
 #include "engine/core/Log.h"
-#include "tests/engine/platform/PlatformTestSupport.h"
+#include "tests/engine/platform/PlatformFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace engine
 {
 namespace
 {
-using test::TempFoldersTest;
+using testing::TempFoldersTest;
 
 using FilesTest = TempFoldersTest;
 

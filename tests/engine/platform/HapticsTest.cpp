@@ -1,6 +1,7 @@
 #include "engine/platform/Haptics.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TestReset.h"
 
 #include <gtest/gtest.h>
 
@@ -15,10 +16,10 @@ class HapticsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Haptics::ResetForTests();
+        ResetAllForTests();
         Haptics::Install(std::make_unique<RecordingHaptics>());
     }
-    void TearDown() override { Haptics::ResetForTests(); }
+    void TearDown() override { ResetAllForTests(); }
 
     static RecordingHaptics& Recorder() { return *Haptics::BackendAs<RecordingHaptics>(); }
 };

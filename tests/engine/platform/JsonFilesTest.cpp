@@ -1,7 +1,7 @@
 #include "engine/platform/JsonFiles.h"
 
 #include "engine/core/Log.h"
-#include "tests/engine/platform/PlatformTestSupport.h"
+#include "tests/engine/platform/PlatformFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace engine
 {
 namespace
 {
-using test::TempFoldersTest;
+using testing::TempFoldersTest;
 using Json = nlohmann::ordered_json;
 
 using JsonFilesTest = TempFoldersTest;

@@ -1,7 +1,7 @@
 #include "engine/platform/Paths.h"
 
 #include "engine/platform/Files.h"
-#include "tests/engine/platform/PlatformTestSupport.h"
+#include "tests/engine/platform/PlatformFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@ namespace engine
 {
 namespace
 {
-using test::ScopedEnvironment;
-using test::TempFoldersTest;
+using testing::ScopedEnvironment;
+using testing::TempFoldersTest;
 
 using PathsTest = TempFoldersTest;
 

@@ -1,7 +1,7 @@
 #include "engine/platform/Preferences.h"
 
 #include "engine/core/Log.h"
-#include "tests/engine/platform/PlatformTestSupport.h"
+#include "tests/engine/platform/PlatformFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ namespace engine
 {
 namespace
 {
-using test::TempFoldersTest;
+using testing::TempFoldersTest;
 
 class PreferencesTest : public TempFoldersTest
 {

@@ -1,5 +1,7 @@
 #include "engine/platform/Reachability.h"
 
+#include "engine/core/TestReset.h"
+
 #include <gtest/gtest.h>
 
 namespace engine
@@ -9,7 +11,7 @@ namespace
 class ReachabilityTest : public ::testing::Test
 {
 protected:
-    void TearDown() override { Reachability::ResetForTests(); }
+    void TearDown() override { ResetAllForTests(); }
 };
 
 TEST_F(ReachabilityTest, OnlineByDefaultAndSwitchableByTests)

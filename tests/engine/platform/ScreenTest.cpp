@@ -1,5 +1,6 @@
 #include "engine/platform/Screen.h"
 
+#include "engine/core/TestReset.h"
 #include "engine/input/Input.h"
 
 #include <gtest/gtest.h>
@@ -13,12 +14,12 @@ class ScreenTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Screen::ResetForTests();
+        ResetAllForTests();
         Input::SetScreenSize(1080, 1920);
     }
     void TearDown() override
     {
-        Screen::ResetForTests();
+        ResetAllForTests();
         Input::SetScreenSize(Input::kDefaultScreenWidth, Input::kDefaultScreenHeight);
     }
 };

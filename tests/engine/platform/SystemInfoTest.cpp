@@ -1,7 +1,7 @@
 #include "engine/platform/SystemInfo.h"
 
 #include "engine/core/Log.h"
-#include "tests/engine/platform/PlatformTestSupport.h"
+#include "tests/engine/platform/PlatformFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace engine
 {
 namespace
 {
-using test::ScopedEnvironment;
+using testing::ScopedEnvironment;
 
 // The four variables the language is read from, set as each case says (nullopt: unset), restored afterwards.
 class LanguageEnvironment

@@ -22,7 +22,6 @@ protected:
     void TearDown() override
     {
         Renderer::Uninstall();
-        RenderSettings::ResetForTests();
         RuntimeFixture::TearDown();
     }
 

@@ -41,7 +41,6 @@ protected:
     void TearDown() override
     {
         Renderer::Uninstall();
-        RenderSettings::ResetForTests();
         RuntimeFixture::TearDown();
         m_Backend.reset();
     }

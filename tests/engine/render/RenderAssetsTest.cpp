@@ -27,12 +27,10 @@ protected:
     void SetUp() override
     {
         RuntimeFixture::SetUp();
-        Templates::ResetForTests();
         RenderAssets::Clear();
     }
     void TearDown() override
     {
-        Templates::ResetForTests();
         RenderAssets::Clear();
         AssetSource::InstallMemory({});
         RuntimeFixture::TearDown();

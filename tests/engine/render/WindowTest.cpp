@@ -149,7 +149,6 @@ protected:
     void SetUp() override
     {
         RuntimeFixture::SetUp();
-        Input::ResetForTests();
         m_Window = std::make_unique<Window>();
         if (!m_Window->Open(
                 {.logicalWidth = 1080, .logicalHeight = 1920, .vsync = false, .targetFrameRate = 0}))
@@ -158,7 +157,6 @@ protected:
     void TearDown() override
     {
         m_Window.reset();
-        Input::ResetForTests();
         RuntimeFixture::TearDown();
     }
 

@@ -1,7 +1,7 @@
 #include "engine/services/Ads.h"
 
 #include "engine/services/AnalyticsStorage.h"
-#include "tests/engine/services/ServicesTestSupport.h"
+#include "tests/engine/services/ServicesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace
 {
 
 // Records every completion of the ads it shows.
-class AdsTest : public test::ServicesFixture
+class AdsTest : public testing::ServicesFixture
 {
 protected:
     std::function<void(bool)> Recorder(std::vector<bool>& results)

@@ -1,6 +1,6 @@
 #include "engine/services/AnalyticsLog.h"
 
-#include "tests/engine/services/ServicesTestSupport.h"
+#include "tests/engine/services/ServicesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace
 
 using Json = nlohmann::ordered_json;
 
-class AnalyticsLogTest : public test::ServicesFixture
+class AnalyticsLogTest : public testing::ServicesFixture
 {
 protected:
     static std::vector<std::string> Keys(const Json& line)
@@ -36,7 +36,7 @@ TEST_F(AnalyticsLogTest, EachRecordIsOneLineWithItsKeysInSchemaOrderAndUnsetOnes
                           .type = "custom"});
     AnalyticsLog::Record({.kind = "game_finished", .status = "complete", .score = 12.5});
 
-    const std::vector<Json> lines = DataLines(AnalyticsLog::kFileName);
+    const std::vector<Json> lines = DataLines("analytics.jsonl");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(Keys(lines[0]),
               (std::vector<std::string>{"kind", "name", "properties", "providers", "type", "frame", "time"}));
@@ -55,7 +55,7 @@ TEST_F(AnalyticsLogTest, TheFileGrowsAcrossProcesses)
     AnalyticsLog::ResetForTests();
     AnalyticsLog::Record({.kind = "session_started"});
     EXPECT_EQ(AnalyticsLog::Count(), 1u);
-    EXPECT_EQ(DataLines(AnalyticsLog::kFileName).size(), 2u);
+    EXPECT_EQ(DataLines("analytics.jsonl").size(), 2u);
 }
 
 } // namespace

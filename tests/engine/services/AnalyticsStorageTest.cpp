@@ -1,6 +1,6 @@
 #include "engine/services/AnalyticsStorage.h"
 
-#include "tests/engine/services/ServicesTestSupport.h"
+#include "tests/engine/services/ServicesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,23 +9,27 @@ namespace engine
 namespace
 {
 
-class AnalyticsStorageTest : public test::ServicesFixture
+class AnalyticsStorageTest : public testing::ServicesFixture
 {
 protected:
     // A new process on the same data folder: memory is gone, the file stays.
     static void Restart() { AnalyticsStorage::ResetForTests(); }
     void PlaceStorage(const std::string& content) const
     {
-        PlaceFile(DataFolder() / AnalyticsStorage::kFileName, content);
+        PlaceFile(DataFolder() / "analytics-storage.json", content);
+    }
+    static void ExpectCounters(int launches, int games, int interstitials, int rewardedVideos)
+    {
+        EXPECT_EQ(AnalyticsStorage::AppLaunchCount(), launches);
+        EXPECT_EQ(AnalyticsStorage::GameCount(), games);
+        EXPECT_EQ(AnalyticsStorage::InterstitialShownCount(), interstitials);
+        EXPECT_EQ(AnalyticsStorage::RewardedVideoShownCount(), rewardedVideos);
     }
 };
 
 TEST_F(AnalyticsStorageTest, StartsEmpty)
 {
-    EXPECT_EQ(AnalyticsStorage::AppLaunchCount(), 0);
-    EXPECT_EQ(AnalyticsStorage::GameCount(), 0);
-    EXPECT_EQ(AnalyticsStorage::InterstitialShownCount(), 0);
-    EXPECT_EQ(AnalyticsStorage::RewardedVideoShownCount(), 0);
+    ExpectCounters(0, 0, 0, 0);
     EXPECT_FALSE(AnalyticsStorage::FirstLaunchDateMs());
     EXPECT_EQ(AnalyticsStorage::Session().count, 0);
 }
@@ -46,13 +50,40 @@ TEST_F(AnalyticsStorageTest, CountersSurviveRestartsAndTheFirstLaunchDateStays)
     AnalyticsStorage::CountRewardedVideoShown();
 
     Restart();
-    EXPECT_EQ(AnalyticsStorage::AppLaunchCount(), 2);
-    EXPECT_EQ(AnalyticsStorage::GameCount(), 2);
-    EXPECT_EQ(AnalyticsStorage::InterstitialShownCount(), 1);
-    EXPECT_EQ(AnalyticsStorage::RewardedVideoShownCount(), 1);
+    ExpectCounters(2, 2, 1, 1);
     EXPECT_EQ(AnalyticsStorage::FirstLaunchDateMs(), 1767268800000);
     EXPECT_EQ(AnalyticsStorage::Session().count, 2);
     EXPECT_NE(AnalyticsStorage::Session().id, firstSession.id);
+}
+
+TEST_F(AnalyticsStorageTest, TheFileKeepsEachCounterUnderItsOwnKey)
+{
+    AnalyticsStorage::CountLaunch();
+    AnalyticsStorage::CountGame();
+    AnalyticsStorage::CountGame();
+    AnalyticsStorage::CountInterstitialShown();
+    AnalyticsStorage::CountRewardedVideoShown();
+    AnalyticsStorage::CountRewardedVideoShown();
+    AnalyticsStorage::CountRewardedVideoShown();
+    const nlohmann::ordered_json stored =
+        nlohmann::ordered_json::parse(FileContent(DataFolder() / "analytics-storage.json"));
+    const nlohmann::ordered_json expected = {
+        {"launchCount", 1},
+        {"gameCount", 2},
+        {"interstitialCount", 1},
+        {"rewardedVideoCount", 3},
+        {"firstLaunchDate", 1767268800000},
+        {"session", {{"id", AnalyticsStorage::Session().id}, {"count", 1}}}};
+    EXPECT_EQ(stored, expected);
+
+    // Read back by the same keys in a new process.
+    PlaceStorage(R"({"launchCount": 4, "gameCount": 5, "interstitialCount": 6, "rewardedVideoCount": 7,
+                     "firstLaunchDate": 1767268800000, "session": {"id": "s", "count": 8}})");
+    Restart();
+    ExpectCounters(4, 5, 6, 7);
+    EXPECT_EQ(AnalyticsStorage::FirstLaunchDateMs(), 1767268800000);
+    EXPECT_EQ(AnalyticsStorage::Session().id, "s");
+    EXPECT_EQ(AnalyticsStorage::Session().count, 8);
 }
 
 TEST_F(AnalyticsStorageTest, ACorruptFileGivesTheDefaultsWithOneError)
@@ -60,7 +91,7 @@ TEST_F(AnalyticsStorageTest, ACorruptFileGivesTheDefaultsWithOneError)
     PlaceStorage("{ not json");
     LogCapture capture;
     EXPECT_EQ(AnalyticsStorage::AppLaunchCount(), 0);
-    EXPECT_EQ(capture.Count(LogLevel::Error, AnalyticsStorage::kFileName), 1);
+    EXPECT_EQ(capture.Count(LogLevel::Error, "analytics-storage.json"), 1);
     AnalyticsStorage::CountLaunch();
     EXPECT_EQ(AnalyticsStorage::AppLaunchCount(), 1);
 }

@@ -1,4 +1,5 @@
 #include "engine/services/Debugger.h"
+#include "engine/core/TestReset.h"
 #include "engine/platform/SystemInfo.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ class DebuggerTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Debugger::ResetForTests();
+        ResetAllForTests();
         SystemInfo::SetDebugBuild(true);
         g_StaticBuilds = g_LiveBuilds = g_Pressed = 0;
         g_Toggled.clear();
@@ -72,7 +73,7 @@ protected:
     }
     void TearDown() override
     {
-        Debugger::ResetForTests();
+        ResetAllForTests();
         SystemInfo::SetDebugBuild(false);
     }
 

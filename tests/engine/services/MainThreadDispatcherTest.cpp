@@ -1,6 +1,6 @@
 #include "engine/services/MainThreadDispatcher.h"
 
-#include "tests/engine/services/ServicesTestSupport.h"
+#include "tests/engine/services/ServicesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace engine
 namespace
 {
 
-using MainThreadDispatcherTest = test::ServicesFixture;
+using MainThreadDispatcherTest = testing::ServicesFixture;
 
 TEST_F(MainThreadDispatcherTest, EnqueueOnTheMainThreadRunsAtOnce)
 {

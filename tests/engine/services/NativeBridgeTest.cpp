@@ -1,5 +1,6 @@
 #include "engine/services/NativeBridge.h"
 
+#include "engine/core/TestReset.h"
 #include "engine/services/QelPluginStandIn.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +17,8 @@ constexpr const char* kEcho = "test.Echo";
 class NativeBridgeTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        NativeBridge::ResetForTests();
-        QelPluginStandIn::ResetForTests();
-    }
-    void TearDown() override
-    {
-        NativeBridge::ResetForTests();
-        QelPluginStandIn::ResetForTests();
-    }
+    void SetUp() override { ResetAllForTests(); }
+    void TearDown() override { ResetAllForTests(); }
 
     // "join" concatenates its arguments' texts, "isEmpty" answers whether it got none, "nothing" returns
     // none.

@@ -1,6 +1,6 @@
 #include "engine/services/Privacy.h"
 
-#include "tests/engine/services/ServicesTestSupport.h"
+#include "tests/engine/services/ServicesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@ namespace engine
 namespace
 {
 
-using PrivacyTest = test::ServicesFixture;
+using PrivacyTest = testing::ServicesFixture;
 
 TEST_F(PrivacyTest, TheSettingsScreenClosesOnTheNextFrameAndRunsItsActionOnce)
 {

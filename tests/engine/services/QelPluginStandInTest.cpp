@@ -1,5 +1,7 @@
 #include "engine/services/QelPluginStandIn.h"
 
+#include "engine/core/TestReset.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,16 +15,8 @@ namespace
 class QelPluginStandInTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        NativeBridge::ResetForTests();
-        QelPluginStandIn::ResetForTests();
-    }
-    void TearDown() override
-    {
-        NativeBridge::ResetForTests();
-        QelPluginStandIn::ResetForTests();
-    }
+    void SetUp() override { ResetAllForTests(); }
+    void TearDown() override { ResetAllForTests(); }
 
     static NativeClass Plugin() { return NativeClass(QelPluginStandIn::kClassName); }
 

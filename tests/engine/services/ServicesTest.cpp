@@ -1,7 +1,7 @@
 #include "engine/services/Services.h"
 
 #include "engine/services/RemoteConfig.h"
-#include "tests/engine/services/ServicesTestSupport.h"
+#include "tests/engine/services/ServicesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace
 
 using Json = nlohmann::ordered_json;
 
-class ServicesTest : public test::ServicesFixture
+class ServicesTest : public testing::ServicesFixture
 {
 protected:
     void SetUp() override
@@ -36,7 +36,7 @@ protected:
 
 TEST_F(ServicesTest, WithoutAnyFileTheSettingsAreTheBuiltInDefaults)
 {
-    std::filesystem::remove(AssetFolder() / Services::kAssetFile);
+    std::filesystem::remove(AssetFolder() / "config/services.json");
     const ServiceSettings settings = Services::ReadSettings();
     EXPECT_EQ(settings.initDelaySeconds, 0.0);
     EXPECT_EQ(settings.cohort, "");

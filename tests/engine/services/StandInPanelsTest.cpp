@@ -17,7 +17,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "tests/engine/services/ServicesTestSupport.h"
+#include "tests/engine/services/ServicesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -46,15 +46,12 @@ ENGINE_REGISTER_TYPE(PanelTestPage, "engine.PanelTestPage") {}
 
 // The stand-ins with their windowed panels over a 1080 x 1920 screen, played with a queued pointer and
 // keyboard through the UI event system, as in a windowed run.
-class StandInPanelsTest : public test::ServicesFixture
+class StandInPanelsTest : public testing::ServicesFixture
 {
 protected:
     void SetUp() override
     {
         ServicesFixture::SetUp();
-        Input::ResetForTests();
-        Screen::ResetForTests();
-        EventSystem::ResetForTests();
         Input::SetSource(m_Input);
         Input::SetScreenSize(1080, 1920);
         Runtime::AddHook(FramePhase::Input,
@@ -66,8 +63,6 @@ protected:
     void TearDown() override
     {
         SystemInfo::SetDebugBuild(false);
-        EventSystem::ResetForTests();
-        Input::ResetForTests();
         ServicesFixture::TearDown();
     }
 

@@ -13,13 +13,7 @@ protected:
     void SetUp() override
     {
         RuntimeFixture::SetUp();
-        Tweens::ResetForTests();
         Tweens::Install();
-    }
-    void TearDown() override
-    {
-        Tweens::ResetForTests();
-        RuntimeFixture::TearDown();
     }
 
     // A float the tests animate, read and written through the tween's getter and setter.

@@ -53,7 +53,6 @@ protected:
     void TearDown() override
     {
         Renderer::Uninstall();
-        RenderSettings::ResetForTests();
         UiFixture::TearDown();
         m_Backend.reset();
     }

@@ -1,6 +1,7 @@
 #include "engine/ui/Font.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TestReset.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Text.h"
 
@@ -21,7 +22,7 @@ class FontTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        Font::ResetForTests();
+        ResetAllForTests();
         unsetenv("CHISELRUN_FONT");
         if (!std::filesystem::exists(Font::DefaultPath()))
             GTEST_SKIP() << "the system font is not installed: " << Font::DefaultPath();
@@ -29,7 +30,7 @@ protected:
     void TearDown() override
     {
         unsetenv("CHISELRUN_FONT");
-        Font::ResetForTests();
+        ResetAllForTests();
     }
 };
 

@@ -1,6 +1,7 @@
 #include "engine/ui/Localization.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/TestReset.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/SystemInfo.h"
 
@@ -22,18 +23,18 @@ class LocalizationTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        ResetAllForTests();
         m_Folder =
             std::filesystem::temp_directory_path() /
             ("chiselrun-localisation-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
              "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_Folder / Localization::kTableFolder);
         Paths::SetAssetFolder(m_Folder);
-        Localization::ResetForTests();
     }
     void TearDown() override
     {
         SystemInfo::SetLanguageOverride("");
-        Localization::ResetForTests();
+        ResetAllForTests();
         Paths::SetAssetFolder({});
         std::filesystem::remove_all(m_Folder);
     }

@@ -16,15 +16,7 @@ namespace engine
 namespace
 {
 
-class RectTransformTest : public testing::UiFixture
-{
-protected:
-    void TearDown() override
-    {
-        Templates::ResetForTests();
-        UiFixture::TearDown();
-    }
-};
+using RectTransformTest = testing::UiFixture;
 
 void ExpectRect(const Rect& actual, const Rect& expected, const std::string& label)
 {

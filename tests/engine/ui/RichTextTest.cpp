@@ -99,14 +99,8 @@ protected:
     void SetUp() override
     {
         UiFixture::SetUp();
-        Font::ResetForTests();
         if (!Font::Default()->IsValid())
             GTEST_SKIP() << "the system font is not installed: " << Font::DefaultPath();
-    }
-    void TearDown() override
-    {
-        Font::ResetForTests();
-        UiFixture::TearDown();
     }
 
     static TextLayout Layout(const std::string& content, const std::vector<Sprite>& sprites = {})

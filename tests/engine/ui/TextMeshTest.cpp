@@ -18,15 +18,9 @@ protected:
     void SetUp() override
     {
         RuntimeFixture::SetUp();
-        Font::ResetForTests();
         if (!Font::Default()->IsValid())
             GTEST_SKIP() << "the system font is not installed: " << Font::DefaultPath();
         m_Text = GameObject::Create("Hint").AddComponent<TextMesh>();
-    }
-    void TearDown() override
-    {
-        Font::ResetForTests();
-        RuntimeFixture::TearDown();
     }
 
     TextMesh* m_Text = nullptr;

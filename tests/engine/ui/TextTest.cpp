@@ -24,15 +24,9 @@ protected:
     void SetUp() override
     {
         UiFixture::SetUp();
-        Font::ResetForTests();
         m_Font = Font::Default();
         if (!m_Font->IsValid())
             GTEST_SKIP() << "the system font is not installed: " << Font::DefaultPath();
-    }
-    void TearDown() override
-    {
-        Font::ResetForTests();
-        UiFixture::TearDown();
     }
 
     // A text component alone (no object), kept until the test ends: enough to lay out in a given rectangle.
@@ -253,7 +247,6 @@ TEST_F(TextTest, ATemplateSetsTheTextsFields)
     EXPECT_EQ(text->GetLineSpacing(), 1.25f);
     EXPECT_FALSE(text->GetRichText());
     EXPECT_EQ(text->GetSprites().size(), 2u);
-    Templates::ResetForTests();
 }
 
 } // namespace

@@ -41,7 +41,6 @@ class UiFieldCodecsTest : public testing::UiFixture
 protected:
     void TearDown() override
     {
-        Templates::ResetForTests();
         RenderAssets::Clear();
         UiFixture::TearDown();
     }

@@ -36,22 +36,12 @@ protected:
     void SetUp() override
     {
         RuntimeFixture::SetUp();
-        Input::ResetForTests();
-        Screen::ResetForTests();
-        EventSystem::ResetForTests();
         Input::SetSource(m_Pointer);
         Input::SetScreenSize(1080, 1920);
         Runtime::AddHook(FramePhase::Input,
                          [] { Input::BeginFrame({.frameIndex = Time::FrameCount() - 1}); });
         EventSystem::Install();
     }
-    void TearDown() override
-    {
-        EventSystem::ResetForTests();
-        Input::ResetForTests();
-        RuntimeFixture::TearDown();
-    }
-
     // A root canvas scaled from 1080 x 1920, matching height.
     static Canvas& MakeCanvas(int sortingOrder = 0, std::string name = "Canvas")
     {

@@ -18,13 +18,7 @@ protected:
     void SetUp() override
     {
         UiFixture::SetUp();
-        Tweens::ResetForTests();
         Tweens::Install();
-    }
-    void TearDown() override
-    {
-        Tweens::ResetForTests();
-        UiFixture::TearDown();
     }
 };
 

@@ -2,11 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
-#include "tests/foundation/framework/FrameworkTestSupport.h"
+#include "tests/foundation/framework/FrameworkFixture.h"
 
 #include <gtest/gtest.h>
 
-namespace tests::framework
+namespace foundation::testing
 {
 
 class PlainCanvasView : public TavrinPackages::Tech::Structure::CanvasView
@@ -48,4 +48,4 @@ TEST_F(CanvasViewTest, HidingStopsRayCastBlockingAndShowingRestoresIt)
     EXPECT_EQ(group.GetAlpha(), 1.0f);
 }
 
-} // namespace tests::framework
+} // namespace foundation::testing

@@ -4,11 +4,11 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
-#include "tests/foundation/framework/FrameworkTestSupport.h"
+#include "tests/foundation/framework/FrameworkFixture.h"
 
 #include <gtest/gtest.h>
 
-namespace tests::framework
+namespace foundation::testing
 {
 
 using TavrinPackages::Tool::Data::ProgressBase;
@@ -144,4 +144,4 @@ TEST_F(FabricTailorTest, DestroyingTheTailorWithoutAQuitDisposesOnce)
 }
 
 } // namespace
-} // namespace tests::framework
+} // namespace foundation::testing

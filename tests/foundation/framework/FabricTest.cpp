@@ -1,10 +1,10 @@
 #include "foundation/framework/Fabric.h"
 
-#include "tests/foundation/framework/FrameworkTestSupport.h"
+#include "tests/foundation/framework/FrameworkFixture.h"
 
 #include <gtest/gtest.h>
 
-namespace tests::framework
+namespace foundation::testing
 {
 namespace
 {
@@ -214,4 +214,4 @@ TEST_F(FabricTest, UpdateReachesRunningServicesOnlyAndFocusStartsAndStopsThem)
 }
 
 } // namespace
-} // namespace tests::framework
+} // namespace foundation::testing

@@ -6,11 +6,11 @@
 #include "engine/core/Time.h"
 #include "foundation/tech/TimeManager.h"
 #include "foundation/tech/Timer.h"
-#include "tests/foundation/framework/FrameworkTestSupport.h"
+#include "tests/foundation/framework/FrameworkFixture.h"
 
 #include <gtest/gtest.h>
 
-namespace tests::framework
+namespace foundation::testing
 {
 
 // A view waiting for a TestViewModel; it takes the view-model when it is registered later.
@@ -187,4 +187,4 @@ TEST_F(ViewTest, DisposingTheFabricDisposesBoundViews)
 }
 
 } // namespace
-} // namespace tests::framework
+} // namespace foundation::testing

@@ -18,7 +18,7 @@
 
 #include <cmath>
 
-namespace tests
+namespace foundation::testing
 {
 
 using engine::Color;
@@ -35,11 +35,6 @@ protected:
     {
         RuntimeFixture::SetUp();
         m_Object = &GameObject::Create("Animated").GetTransform();
-    }
-    void TearDown() override
-    {
-        engine::RenderSettings::ResetForTests();
-        RuntimeFixture::TearDown();
     }
 
     template <typename T> size_t CountOf() const
@@ -226,9 +221,9 @@ TEST_F(MyLibAnimationsTest, ConstantRotationSpinsUntilStopped)
     EXPECT_NEAR(m_Object->GetEulerAngles().y, 18.0f, 1e-3f);
 }
 
-} // namespace tests
+} // namespace foundation::testing
 
-namespace tests
+namespace foundation::testing
 {
 
 // Every material of the renderer (its own copies) takes the colour; the end writes "_TintColor" too.
@@ -259,4 +254,4 @@ TEST_F(MyLibAnimationsTest, ProbeSeesAPressAndAClickForOneFrame)
     EXPECT_EQ(m_Object->GetGameObject().GetComponents<foundation::PressedClickedComponent>().size(), 1u);
 }
 
-} // namespace tests
+} // namespace foundation::testing

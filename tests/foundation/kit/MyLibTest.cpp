@@ -1,17 +1,15 @@
 #include "foundation/kit/MyLib.h"
 
 #include "engine/math/Random.h"
-#include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
+#include "tests/foundation/tech/TechFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
 #include <limits>
 
-namespace tests
+namespace foundation::testing
 {
 namespace
 {
@@ -20,28 +18,7 @@ using engine::Preferences;
 using foundation::MyLib;
 
 // Preferences in a fresh, empty data folder.
-class MyLibPreferencesTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "chiselrun-kit-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_Folder = pattern;
-        engine::Paths::SetDataFolder(m_Folder);
-        Preferences::ResetForTests();
-    }
-    void TearDown() override
-    {
-        Preferences::ResetForTests();
-        engine::Paths::SetDataFolder({});
-        std::error_code ignored;
-        std::filesystem::remove_all(m_Folder, ignored);
-    }
-
-private:
-    std::filesystem::path m_Folder;
-};
+using MyLibPreferencesTest = TechFixture;
 
 struct NumberCase
 {
@@ -137,9 +114,11 @@ TEST_F(MyLibPreferencesTest, ScoreHistoryDropsItsOldestEntryPastTheMaximum)
     MyLib::PlayerPrefs_SetList("ScoreHistory", {1, 2, 3});
     MyLib::AddInScoreHistory(4, 3);
     EXPECT_EQ(MyLib::PlayerPrefs_GetList("ScoreHistory"), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(Preferences::GetInt("ScoreHistorycount"), 3);
+    EXPECT_EQ(Preferences::GetInt("ScoreHistory2"), 4);
     MyLib::AddInScoreHistory(5, 20);
     EXPECT_EQ(MyLib::PlayerPrefs_GetList("ScoreHistory"), (std::vector<int>{2, 3, 4, 5}));
 }
 
 } // namespace
-} // namespace tests
+} // namespace foundation::testing

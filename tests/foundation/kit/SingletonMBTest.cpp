@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tests
+namespace foundation::testing
 {
 
 class ScoreManager : public foundation::SingletonMB<ScoreManager>
@@ -136,4 +136,4 @@ TEST_F(SingletonMBTest, DestructionRunsTheSpecificCleanupAndQuitSetsTheFlag)
     EXPECT_EQ(ScoreManager::Instance(), nullptr);
 }
 
-} // namespace tests
+} // namespace foundation::testing

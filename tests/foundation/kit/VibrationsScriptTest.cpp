@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tests::vibrations
+namespace foundation::testing
 {
 namespace
 {
@@ -26,7 +26,6 @@ protected:
     {
         RuntimeFixture::SetUp();
         Haptics::Install(std::make_unique<RecordingHaptics>());
-        Vibrations::ResetForTests();
         VibrationsScript::SetVibrationSetting([this] { return m_VibrationOn; });
         m_Script = engine::GameObject::Create("Vibrations").AddComponent<VibrationsScript>();
         RunFrames(1);
@@ -34,7 +33,6 @@ protected:
     void TearDown() override
     {
         VibrationsScript::SetVibrationSetting({});
-        Haptics::ResetForTests();
         RuntimeFixture::TearDown();
     }
     static std::size_t CallCount() { return Haptics::BackendAs<RecordingHaptics>()->Calls().size(); }
@@ -92,4 +90,4 @@ TEST_F(VibrationsScriptTest, TheInitializationCancelsWhenItsSceneStarts)
 }
 
 } // namespace
-} // namespace tests::vibrations
+} // namespace foundation::testing

@@ -1,12 +1,13 @@
 #include "foundation/kit/Vibrations.h"
 
+#include "engine/core/TestReset.h"
 #include "engine/platform/Haptics.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 
-namespace tests::vibrations
+namespace foundation::testing
 {
 namespace
 {
@@ -21,14 +22,10 @@ class VibrationsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        engine::ResetAllForTests();
         Haptics::Install(std::make_unique<RecordingHaptics>());
-        Vibrations::ResetForTests();
     }
-    void TearDown() override
-    {
-        Haptics::ResetForTests();
-        Vibrations::ResetForTests();
-    }
+    void TearDown() override { engine::ResetAllForTests(); }
     static const std::vector<RecordingHaptics::Call>& Calls()
     {
         return Haptics::BackendAs<RecordingHaptics>()->Calls();
@@ -106,4 +103,4 @@ TEST_F(VibrationsTest, ClearingCancelsAndNothingReachesAVibratorThatCannotVibrat
 }
 
 } // namespace
-} // namespace tests::vibrations
+} // namespace foundation::testing

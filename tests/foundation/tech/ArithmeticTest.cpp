@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-namespace tests::tech
+namespace foundation::testing
 {
 namespace
 {
@@ -42,4 +42,4 @@ TEST(ArithmeticTest, SteppedRemapFloorsToAMultipleOfTheStep)
 }
 
 } // namespace
-} // namespace tests::tech
+} // namespace foundation::testing

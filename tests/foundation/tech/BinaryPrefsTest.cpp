@@ -4,13 +4,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "foundation/tech/NrbfFormat.h"
-#include "tests/foundation/tech/TechTestSupport.h"
+#include "tests/foundation/tech/TechFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-namespace tests::tech
+namespace foundation::testing
 {
 namespace
 {
@@ -219,4 +219,4 @@ TEST_F(BinaryPrefsTest, TheFocusListenerIsCreatedOnceAndKept)
 }
 
 } // namespace
-} // namespace tests::tech
+} // namespace foundation::testing

@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace tests
+namespace foundation::testing
 {
 
 class PausePanel : public TavrinPackages::Tech::View<PausePanel>
@@ -133,4 +133,4 @@ TEST_F(CanvasFadeViewTest, DestroyedGroupIsLeftAlone)
     EXPECT_EQ(m_Events, "show;finished;");
 }
 
-} // namespace tests
+} // namespace foundation::testing

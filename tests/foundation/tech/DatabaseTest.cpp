@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
 #include "foundation/tech/TypeExtension.h"
-#include "tests/foundation/tech/TechTestSupport.h"
+#include "tests/foundation/tech/TechFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-namespace tests::data
+namespace foundation::testing
 {
 
 using namespace TavrinPackages::Tool::Data;
@@ -107,19 +107,17 @@ std::string Progresses(const std::vector<int>& configIds, int firstId = 100)
     return List("ShopItemProgress", "tests.data.ShopItemProgress", records);
 }
 
-class DatabaseTest : public tech::TechFixture
+class DatabaseTest : public TechFixture
 {
 protected:
     void SetUp() override
     {
         TechFixture::SetUp();
-        Database::ResetForTests();
         m_Assets["data/Database/DatabaseInfo.json"] = Index(10);
         m_Assets["data/Database/Shop/Release/ShopItemConfig.json"] = Configs(3);
     }
     void TearDown() override
     {
-        Database::ResetForTests();
         engine::AssetSource::InstallMemory({});
         TechFixture::TearDown();
     }
@@ -200,7 +198,7 @@ TEST_F(DatabaseTest, TheIdCounterNeverGoesBelowTheAuthoredOneOrAnIdInUse)
         SCOPED_TRACE(c.saved);
         Database::ResetForTests();
         engine::Preferences::ResetForTests();
-        engine::Preferences::SetInt(Database::kIdCounterKey, c.saved);
+        engine::Preferences::SetInt("databaseId", c.saved);
         m_Assets["data/Database/Shop/Release/ShopItemConfig.json"] = Configs(3, c.highestConfigId - 2);
         Load();
         EXPECT_EQ(Database::UniqueId(), c.expected);
@@ -261,7 +259,7 @@ TEST_F(DatabaseTest, WritingRefusesTheBinaryFormAndTheStoredResources)
     EXPECT_EQ(capture.Count(LogLevel::Error, "binary form is not written"), 1);
     Database::Write(ParsingMasks::Json | ParsingMasks::Editor);
     EXPECT_EQ(capture.Count(LogLevel::Error, "stored resources are read only"), 1);
-    EXPECT_EQ(engine::Preferences::GetInt(Database::kIdCounterKey), 10);
+    EXPECT_EQ(engine::Preferences::GetInt("databaseId"), 10);
 }
 
 TEST_F(DatabaseTest, ARegistryReadInTheBinaryFormIsEmptyWithOneMessage)
@@ -355,4 +353,4 @@ TEST(TypeExtensionTest, FriendlyNames)
 }
 
 } // namespace
-} // namespace tests::data
+} // namespace foundation::testing

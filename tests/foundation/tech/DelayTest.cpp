@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tests::tech
+namespace foundation::testing
 {
 namespace
 {
@@ -253,4 +253,4 @@ TEST_F(DelayTest, ADataEventCanBeTheAction)
 }
 
 } // namespace
-} // namespace tests::tech
+} // namespace foundation::testing

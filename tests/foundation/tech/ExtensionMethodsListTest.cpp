@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace tests::tech
+namespace foundation::testing
 {
 namespace
 {
@@ -127,4 +127,4 @@ TEST(ExtensionMethodsListTest, SwapRangeExchangesTwoRanges)
 }
 
 } // namespace
-} // namespace tests::tech
+} // namespace foundation::testing

@@ -6,7 +6,7 @@
 
 #include <stdexcept>
 
-namespace tests::markers
+namespace foundation::testing
 {
 
 class MarkedSettings
@@ -60,4 +60,4 @@ TEST(FieldMarkersTest, TheSpacersAreNotImplemented)
 }
 
 } // namespace
-} // namespace tests::markers
+} // namespace foundation::testing

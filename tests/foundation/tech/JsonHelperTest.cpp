@@ -1,13 +1,13 @@
 #include "foundation/tech/JsonHelper.h"
 
 #include "engine/core/Log.h"
-#include "tests/foundation/tech/TechTestSupport.h"
+#include "tests/foundation/tech/TechFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-namespace tests::tech
+namespace foundation::testing
 {
 namespace
 {
@@ -149,4 +149,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
 
 } // namespace
-} // namespace tests::tech
+} // namespace foundation::testing

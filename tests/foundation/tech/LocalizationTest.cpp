@@ -15,7 +15,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace tests::localization
+namespace foundation::testing
 {
 
 // A text component standing in for the UI's.
@@ -252,4 +252,4 @@ TEST_F(LocalizationTest, TheAuthoredPoolLoadsWithEnglishAndFrench)
 }
 
 } // namespace
-} // namespace tests::localization
+} // namespace foundation::testing

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace tests::tech
+namespace foundation::testing
 {
 namespace
 {
@@ -184,4 +184,4 @@ TEST(NrbfFormatTest, RefusesALengthPrefixLongerThanFiveGroups)
 }
 
 } // namespace
-} // namespace tests::tech
+} // namespace foundation::testing

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tests::packages
+namespace foundation::testing
 {
 namespace
 {
@@ -77,4 +77,4 @@ TEST(PackageStoreTest, ContentKeepsItsLinks)
 }
 
 } // namespace
-} // namespace tests::packages
+} // namespace foundation::testing

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace tests::tech
+namespace foundation::testing
 {
 namespace
 {
@@ -180,4 +180,4 @@ TEST_F(PoolManagerTest, ACopyMarkedForDestructionIsNotHandedOutAgain)
 }
 
 } // namespace
-} // namespace tests::tech
+} // namespace foundation::testing

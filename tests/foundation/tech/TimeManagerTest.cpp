@@ -10,11 +10,11 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
 #include "foundation/tech/BinaryPrefs.h"
-#include "tests/foundation/tech/TechTestSupport.h"
+#include "tests/foundation/tech/TechFixture.h"
 
 #include <gtest/gtest.h>
 
-namespace tests::tech
+namespace foundation::testing
 {
 namespace
 {
@@ -95,4 +95,4 @@ TEST_F(TimeManagerTest, KeepsItsObjectAcrossSceneLoads)
 }
 
 } // namespace
-} // namespace tests::tech
+} // namespace foundation::testing

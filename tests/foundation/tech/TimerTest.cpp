@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "foundation/tech/TimeManager.h"
-#include "tests/foundation/tech/TechTestSupport.h"
+#include "tests/foundation/tech/TechFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include <memory>
 #include <vector>
 
-namespace tests::tech
+namespace foundation::testing
 {
 namespace
 {
@@ -222,4 +222,4 @@ TEST_F(TimerTest, DisposeDropsTheListeners)
 }
 
 } // namespace
-} // namespace tests::tech
+} // namespace foundation::testing

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tests::tech
+namespace foundation::testing
 {
 namespace
 {
@@ -31,16 +31,12 @@ protected:
     void SetUp() override
     {
         RuntimeFixture::SetUp();
-        ToastManager::ResetForTests();
-        engine::Resources::ClearRecords();
         engine::Input::SetScreenSize(1080, 1920);
         engine::AssetSource::InstallMemory({{"data/ToastData.json", R"({"kind": "record",
             "type": "TavrinPackages.Tech.ToastData", "fields": {"m_Duration": 0.5, "m_OrderInLayer": 7}})"}});
     }
     void TearDown() override
     {
-        ToastManager::ResetForTests();
-        engine::Resources::ClearRecords();
         engine::AssetSource::InstallMemory({});
         RuntimeFixture::TearDown();
     }
@@ -88,6 +84,10 @@ TEST_F(ToastManagerTest, TwoToastsInOneFrameOverlapFadeAndLeaveEvenWhenGameTimeS
     ASSERT_EQ(ToastManager::Toasts().size(), 2u);
     Toast& first = *ToastManager::Toasts()[0];
     Toast& second = *ToastManager::Toasts()[1];
+    const engine::Handle<engine::GameObject> firstBox(&first.GetGameObject());
+    const engine::Handle<engine::GameObject> secondBox(&second.GetGameObject());
+    engine::Transform& canvas = ToastManager::CurrentCanvas()->GetTransform();
+    EXPECT_EQ(canvas.ChildCount(), 2);
     EXPECT_EQ(first.GetTransform().GetPosition(), second.GetTransform().GetPosition());
     EXPECT_EQ(Alpha(first), 0.0f);
 
@@ -96,6 +96,9 @@ TEST_F(ToastManagerTest, TwoToastsInOneFrameOverlapFadeAndLeaveEvenWhenGameTimeS
     RunFrames(24, kFrame); // still shown during its 0.5 s
     EXPECT_EQ(Alpha(first), 1.0f);
     RunFrames(30, kFrame); // faded out and gone
+    EXPECT_FALSE(firstBox) << "the first toast's object is destroyed";
+    EXPECT_FALSE(secondBox) << "the second toast's object is destroyed";
+    EXPECT_EQ(canvas.ChildCount(), 0);
     EXPECT_TRUE(ToastManager::Toasts().empty());
     EXPECT_NE(ToastManager::CurrentCanvas(), nullptr);
     EXPECT_EQ(engine::Runtime::ObjectCount(), 1u); // the canvas stays
@@ -113,4 +116,4 @@ TEST_F(ToastManagerTest, CanvasOfAnUnloadedSceneIsMadeAnew)
 }
 
 } // namespace
-} // namespace tests::tech
+} // namespace foundation::testing

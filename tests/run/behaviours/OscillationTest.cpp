@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace run
 {
@@ -74,16 +73,29 @@ TEST_F(OscillationTest, FadesInOverTheStartDurationThenPlaysAtFullAmplitude)
 
 TEST_F(OscillationTest, ThePositionFollowsTheWavesAboutTheCapturedPose)
 {
+    // Waves of 1, 2 and 0.5 Hz with amplitudes 0.3, 0.2 and 0.1 about (1, 2, 3), x a quarter turn ahead;
+    // positions worked by hand at known times.
+    struct Case
+    {
+        int frames; // more frames of 0.025 s
+        double time;
+        engine::Vector3 position;
+    };
+    const Case cases[] = {
+        {5, 0.125, {1.2121320f, 2.2f, 3.0382683f}}, // x at 3/8 turn, y at its crest, z at 1/16 turn
+        {5, 0.25, {1.0f, 2.0f, 3.0707107f}},        // x and y back through the rest pose
+        {10, 0.5, {0.7f, 2.0f, 3.1f}},              // x at its trough, z at its crest
+    };
     Oscillation& wave = MakeOscillation(Type::POSITION);
     wave.StartDuration = 0;
-    RunFrames(10);
-    const float t = 10 * 0.02f;
-    const engine::Vector3 expected = {kRest.x + 0.3f * std::sin(2 * engine::kPi * t + engine::kPi / 2),
-                                      kRest.y + 0.2f * std::sin(2 * engine::kPi * 2 * t),
-                                      kRest.z + 0.1f * std::sin(2 * engine::kPi * 0.5f * t)};
-    EXPECT_NEAR(Wing().GetLocalPosition().x, expected.x, 1e-4f);
-    EXPECT_NEAR(Wing().GetLocalPosition().y, expected.y, 1e-4f);
-    EXPECT_NEAR(Wing().GetLocalPosition().z, expected.z, 1e-4f);
+    for (const Case& c : cases)
+    {
+        RunFrames(c.frames, 0.025);
+        SCOPED_TRACE(c.time);
+        EXPECT_NEAR(Wing().GetLocalPosition().x, c.position.x, 1e-4f);
+        EXPECT_NEAR(Wing().GetLocalPosition().y, c.position.y, 1e-4f);
+        EXPECT_NEAR(Wing().GetLocalPosition().z, c.position.z, 1e-4f);
+    }
 }
 
 TEST_F(OscillationTest, StoppingFadesOutOverTheStopDurationThenRestoresThePose)
@@ -160,10 +172,17 @@ TEST_F(OscillationTest, ARotationWaveAddsDegreesToTheLocalEulerAngles)
     wave.Frequences = {0, 0, 1};
     wave.Amplitudes = {0, 0, 45};
     wave.PhaseShifts = {0, 0, 90};
-    RunFrames(1);
+    // 1 Hz, 45 degrees, a quarter turn ahead: 30 + 45 sin(45 + 90 degrees) at 0.125 s, 30 at 0.25 s, 30 - 45
+    // (read back as 345) at 0.5 s.
+    RunFrames(5, 0.025);
     EXPECT_EQ(wave.Init, engine::Vector3(10, 20, 30));
-    EXPECT_NEAR(Wing().GetLocalEulerAngles().z, 30 + 45 * std::cos(2 * engine::kPi * 0.02f), 1e-3f);
+    EXPECT_NEAR(Wing().GetLocalEulerAngles().z, 61.819805f, 1e-3f);
     EXPECT_NEAR(Wing().GetLocalEulerAngles().x, 10, 1e-3f);
+    RunFrames(5, 0.025);
+    EXPECT_NEAR(Wing().GetLocalEulerAngles().z, 30, 1e-3f);
+    RunFrames(10, 0.025);
+    EXPECT_NEAR(Wing().GetLocalEulerAngles().z, 345, 1e-3f);
+    EXPECT_NEAR(Wing().GetLocalEulerAngles().y, 20, 1e-3f);
 }
 
 TEST_F(OscillationTest, WithoutPlayOnAwakeItWaitsAndZeroDurationsSwitchAtOnce)

@@ -16,7 +16,7 @@
 #include <cmath>
 #include <ostream>
 
-namespace tests::run
+namespace run::testing
 {
 
 // Moves its object by `Step` world units along +z in every Update, as the chisel does.
@@ -32,7 +32,7 @@ protected:
 
 ENGINE_REGISTER_TYPE(TestMover, "tests.run.TestMover") {}
 
-} // namespace tests::run
+} // namespace run::testing
 
 namespace run
 {
@@ -110,7 +110,7 @@ TEST_F(CameraScriptTest, WithoutDampingTheRigSitsOnTheOffsetPointOfTheTargetMove
     target->SetPosition({3, 0, 5});
     target->SetEulerAngles({0, 90, 0});
     target->SetLocalScale({2, 2, 2});
-    auto* mover = target->GetGameObject().AddComponent<tests::run::TestMover>();
+    auto* mover = target->GetGameObject().AddComponent<run::testing::TestMover>();
     // The offset turns and scales with the target: local +z is world +x here, twice as long.
     script->Track(target, {0, 0, 1}, 0, 0);
     RunFrames(1, kFrame);
@@ -373,11 +373,17 @@ TEST_F(CameraScriptTest, ACameraOutsideTheChainLogsOnceAndMovesNothing)
 
 TEST_F(CameraScriptTest, ADestroyedScriptStopsListeningToTheStates)
 {
+    target->SetPosition({0, 0, 10});
+    script->Track(target, 0, 0);
     engine::Runtime::Destroy(&script->GetGameObject());
     RunFrames(1, kFrame);
     EXPECT_FALSE(GameStateManager::OnGameStateChanged.HasListeners());
     EXPECT_EQ(CameraScript::Instance(), nullptr);
     states->ChangeState(GameState::PLAY);
+    RunFrames(3, kFrame);
+    EXPECT_EQ(states->CurrentState(), GameState::PLAY);
+    EXPECT_EQ(rig->GetPosition(), engine::Vector3::Zero()) << "the play state moves no rig any more";
+    EXPECT_EQ(holder->ChildCount(), 0) << "the camera object is gone";
 }
 
 } // namespace

@@ -33,7 +33,6 @@ protected:
     void SetUp() override
     {
         RuntimeFixture::SetUp();
-        engine::Templates::ResetForTests();
         engine::AssetSource::InstallMemory({{"cut/Default.json", Holder("DefaultHolder")},
                                             {"cut/Gold.json", Holder("GoldHolder")},
                                             {"cut/DefaultAB.json", Holder("DefaultABHolder")}});
@@ -48,7 +47,6 @@ protected:
     {
         CutParticlesScript::IsTurningLogGameplay = nullptr;
         CutParticlesScript::IsBonusLevel = nullptr;
-        engine::Templates::ResetForTests();
         engine::AssetSource::InstallMemory({});
         RuntimeFixture::TearDown();
     }

@@ -33,7 +33,6 @@ protected:
     void TearDown() override
     {
         FxManager::StartBrickMagnet = nullptr;
-        engine::Templates::ResetForTests();
         engine::AssetSource::InstallMemory({});
         PhysicsFixture::TearDown();
     }

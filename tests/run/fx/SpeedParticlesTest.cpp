@@ -1,5 +1,6 @@
 #include "run/fx/SpeedParticles.h"
 
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "run/flow/GameStateManager.h"
@@ -15,7 +16,8 @@ namespace
 {
 
 // The state machine and the speed lines, with the chisel's and the upgrade's answers under the test's
-// control.
+// control; the rate per unit of upgrade comes from data as 4 (the class's own default is 10), so the rates
+// below show the authored value is the one used.
 class SpeedParticlesTest : public engine::testing::RuntimeFixture
 {
 protected:
@@ -28,6 +30,10 @@ protected:
         lines->SetEmissionRate(7);
         speed = object.AddComponent<SpeedParticles>();
         speed->Particles = lines;
+        engine::FieldReadContext context;
+        ASSERT_TRUE(engine::fields::ReadFields(SpeedParticles::StaticType(), speed, {{"m_RatePerUpgrade", 4}},
+                                               context))
+            << context.error;
         SpeedParticles::IsFeverOn = [this] { return fever; };
         SpeedParticles::IsChiselAtTopSpeed = [this] { return atTopSpeed; };
         SpeedParticles::SpeedUpgradeValue = [this] { return upgrade; };
@@ -80,7 +86,7 @@ TEST_P(SpeedRateTest, EachFrameSetsTheRateFromTheUpgradeOnlyWhenItApplies)
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SpeedRateTest,
-                         ::testing::Values(RateCase{"TopSpeed", GameState::PLAY, false, true, 1.5f, 15},
+                         ::testing::Values(RateCase{"TopSpeed", GameState::PLAY, false, true, 1.5f, 6},
                                            RateCase{"BelowTopSpeed", GameState::PLAY, false, false, 1.5f, 0},
                                            RateCase{"Fever", GameState::PLAY, true, true, 1.5f, 7},
                                            RateCase{"NoUpgrade", GameState::PLAY, false, true, 0, 7},
@@ -93,7 +99,7 @@ TEST_F(SpeedParticlesTest, LeavingThePlayForIdleWinLoseOrFinishStopsTheLines)
     {
         states->ChangeState(GameState::PLAY);
         RunFrames(1);
-        ASSERT_FLOAT_EQ(lines->GetEmissionRate(), 15);
+        ASSERT_FLOAT_EQ(lines->GetEmissionRate(), 6);
         states->ChangeState(end);
         EXPECT_FLOAT_EQ(lines->GetEmissionRate(), 0) << GameStateName(end);
     }
@@ -108,10 +114,16 @@ TEST_F(SpeedParticlesTest, TheGameplayManagerSetsTheRateAndADestroyedEffectStops
     EXPECT_FLOAT_EQ(lines->GetEmissionRate(), 10);
     EXPECT_EQ(SpeedParticles::Instance(), speed);
 
+    // Lines of their own object outlive the effect: a state change after its destruction leaves them alone.
+    engine::ParticleSystem* kept =
+        engine::GameObject::Create("KeptLines").AddComponent<engine::ParticleSystem>();
+    speed->Particles = kept;
+    speed->SetRate(5);
     engine::Runtime::Destroy(&speed->GetGameObject());
     RunFrames(1);
     EXPECT_FALSE(GameStateManager::OnGameStateChanged.HasListeners());
     states->ChangeState(GameState::IDLE);
+    EXPECT_FLOAT_EQ(kept->GetEmissionRate(), 5);
 }
 
 TEST_F(SpeedParticlesTest, WithoutTheSeamsTheLinesStayOff)

@@ -20,7 +20,6 @@ protected:
     void SetUp() override
     {
         RuntimeFixture::SetUp();
-        engine::Input::ResetForTests();
         engine::Input::SetSource(m_Pointer);
         engine::Runtime::AddHook(
             engine::FramePhase::Input,
@@ -29,7 +28,6 @@ protected:
     void TearDown() override
     {
         GameStateManager::OnGameStateChanged.Clear();
-        engine::Input::ResetForTests();
         RuntimeFixture::TearDown();
     }
 

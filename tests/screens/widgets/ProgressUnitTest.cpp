@@ -22,18 +22,12 @@ protected:
     void SetUp() override
     {
         RuntimeFixture::SetUp();
-        engine::Tweens::ResetForTests();
         engine::Tweens::Install();
         engine::GameObject& unit = engine::GameObject::Create("Unit");
         m_Visual = &engine::GameObject::Create("Visual", &unit.GetTransform()).GetTransform();
         m_Visual->SetLocalScale({0, 1, 1});
         m_Unit = unit.AddComponent<ProgressUnit>();
         m_Unit->m_ProgressVisual = m_Visual;
-    }
-    void TearDown() override
-    {
-        engine::Tweens::ResetForTests();
-        RuntimeFixture::TearDown();
     }
 
     engine::Transform* m_Visual = nullptr;

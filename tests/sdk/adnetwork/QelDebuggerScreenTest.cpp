@@ -6,14 +6,14 @@
 #include "engine/services/Debugger.h"
 #include "sdk/adnetwork/QelPreferences.h"
 #include "sdk/adnetwork/QelSdkAndroid.h"
-#include "tests/sdk/adnetwork/QelTestSupport.h"
+#include "tests/sdk/adnetwork/QelFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace sdk::test
+namespace sdk::testing
 {
 namespace
 {
@@ -28,12 +28,9 @@ protected:
     {
         QelFixture::SetUp();
         engine::SystemInfo::SetDebugBuild(true);
-        engine::Clipboard::ResetForTests();
     }
     void TearDown() override
     {
-        engine::Debugger::ResetForTests();
-        engine::Clipboard::ResetForTests();
         engine::SystemInfo::SetDebugBuild(false);
         QelFixture::TearDown();
     }
@@ -108,12 +105,12 @@ TEST_F(QelDebuggerScreenTest, TheTogglesStoreTheirFlagAndApplyItAtOnce)
     EXPECT_TRUE(QelPluginStandIn::IsTestMode());
 
     ASSERT_TRUE(engine::Debugger::Press(4));
-    EXPECT_EQ(engine::Preferences::GetInt(QelPreferences::kDebugModeEnabledKey, -1), 1);
+    EXPECT_EQ(engine::Preferences::GetInt("qel_debug_mode_enabled", -1), 1);
     EXPECT_TRUE(QelPluginStandIn::IsVerboseLogging());
     EXPECT_EQ(QelPluginStandIn::ExtraParameters().at(QelSdkAndroid::kDiagnosticSamplingKey), "100");
 
     ASSERT_TRUE(engine::Debugger::Press(4));
-    EXPECT_EQ(engine::Preferences::GetInt(QelPreferences::kDebugModeEnabledKey, -1), 0);
+    EXPECT_EQ(engine::Preferences::GetInt("qel_debug_mode_enabled", -1), 0);
     EXPECT_FALSE(QelPluginStandIn::IsVerboseLogging());
 
     // Shown again, the page reads the stored flags.
@@ -151,4 +148,4 @@ TEST_F(QelDebuggerScreenTest, WithoutThePlugInTheStatusReadsNoAndCopyDoesNothing
 }
 
 } // namespace
-} // namespace sdk::test
+} // namespace sdk::testing

@@ -6,7 +6,7 @@
 #include "sdk/adnetwork/QelPreferences.h"
 #include "sdk/adnetwork/QelSdkAndroid.h"
 #include "sdk/adnetwork/QelSdkBase.h"
-#include "tests/sdk/adnetwork/QelTestSupport.h"
+#include "tests/sdk/adnetwork/QelFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace sdk::test
+namespace sdk::testing
 {
 namespace
 {
@@ -27,10 +27,23 @@ protected:
     static const QelSdkBase& Client() { return dynamic_cast<const QelSdkBase&>(QelSdk::Instance()); }
 };
 
-TEST_F(QelSdkTest, TheClientNamesTheClassThePlugInRegisters)
+TEST_F(QelSdkTest, TheClientReachesThePlugInThroughItsClassName)
 {
-    EXPECT_STREQ(QelSdkAndroid::kPluginClassName, QelPluginStandIn::kClassName);
+    ASSERT_TRUE(engine::NativeBridge::HasClass("qel.ads.QelPlugin"));
+    StartSdk();
+    EXPECT_TRUE(QelSdk::IsSdkInitialized());
+    EXPECT_EQ(QelPluginStandIn::CallsOf("isInitialized").size(), 1u);
     EXPECT_EQ(QelSdk::PluginVersion(), "1.0.2");
+}
+
+TEST_F(QelSdkTest, WithNoClassUnderThatNameTheClientReachesNothing)
+{
+    engine::NativeBridge::UnregisterClass("qel.ads.QelPlugin");
+    engine::LogCapture capture;
+    StartSdk();
+    EXPECT_FALSE(QelSdk::IsSdkInitialized());
+    EXPECT_TRUE(QelPluginStandIn::Calls().empty());
+    EXPECT_GE(capture.Count(engine::LogLevel::Error), 1);
 }
 
 TEST_F(QelSdkTest, TheSdkStartConfiguresThenInitialisesTheClientAndAppliesTheStoredFlags)
@@ -64,8 +77,8 @@ TEST_F(QelSdkTest, ASecondInitializeDoesNothing)
 
 TEST_F(QelSdkTest, DebugModeStoredAsOneEnablesVerboseLoggingAndSamplesEveryDiagnostic)
 {
-    engine::Preferences::SetInt(QelPreferences::kDebugModeEnabledKey, 1);
-    engine::Preferences::SetInt(QelPreferences::kTestAdsEnabledKey, 1);
+    engine::Preferences::SetInt("qel_debug_mode_enabled", 1);
+    engine::Preferences::SetInt("qel_test_ads_enabled", 1);
     StartSdk();
     const std::vector<std::string> calls = CallTexts();
     const std::vector<std::string> tail(calls.end() - 3, calls.end());
@@ -89,17 +102,17 @@ TEST_F(QelSdkTest, TheStoredFlagsReadTrueOnlyForOne)
         SCOPED_TRACE(c.stored.value_or(-100));
         engine::Preferences::DeleteAll();
         if (c.stored)
-            engine::Preferences::SetInt(QelPreferences::kTestAdsEnabledKey, *c.stored);
+            engine::Preferences::SetInt("qel_test_ads_enabled", *c.stored);
         EXPECT_EQ(QelPreferences::IsTestAdsEnabled(), c.expected);
         EXPECT_FALSE(QelPreferences::IsDebugModeEnabled());
     }
-    engine::Preferences::SetString(QelPreferences::kDebugModeEnabledKey, "1");
+    engine::Preferences::SetString("qel_debug_mode_enabled", "1");
     EXPECT_FALSE(QelPreferences::IsDebugModeEnabled());
 
     QelPreferences::SetDebugModeEnabled(true);
-    EXPECT_EQ(engine::Preferences::GetInt(QelPreferences::kDebugModeEnabledKey, -1), 1);
+    EXPECT_EQ(engine::Preferences::GetInt("qel_debug_mode_enabled", -1), 1);
     QelPreferences::SetDebugModeEnabled(false);
-    EXPECT_EQ(engine::Preferences::GetInt(QelPreferences::kDebugModeEnabledKey, -1), 0);
+    EXPECT_EQ(engine::Preferences::GetInt("qel_debug_mode_enabled", -1), 0);
 }
 
 TEST_F(QelSdkTest, DoNotSellIsPassedOnlyWithoutConsent)
@@ -113,7 +126,7 @@ TEST_F(QelSdkTest, DoNotSellIsPassedOnlyWithoutConsent)
     for (const Case& c : {Case{true, true, false}, Case{false, true, true}, Case{true, false, false},
                           Case{false, false, false}})
     {
-        SCOPED_TRACE(testing::Message() << "consent " << c.consent << ", do-not-sell " << c.doNotSell);
+        SCOPED_TRACE(::testing::Message() << "consent " << c.consent << ", do-not-sell " << c.doNotSell);
         QelMediationAdapter::Initialize(c.consent, c.doNotSell);
         EXPECT_EQ(QelPluginStandIn::HasUserConsent(), c.consent);
         EXPECT_EQ(QelPluginStandIn::DoNotSell(), c.passedDoNotSell);
@@ -177,4 +190,4 @@ TEST_F(QelSdkTest, TheClientInitialisesOncePerProcess)
 }
 
 } // namespace
-} // namespace sdk::test
+} // namespace sdk::testing

@@ -11,7 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiImage.h"
-#include "tests/sdk/SdkTestSupport.h"
+#include "tests/sdk/SdkFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -54,19 +54,13 @@ nlohmann::ordered_json Settings(bool usesRemoteConfig, std::optional<nlohmann::o
 
 // A controller over its overlay (a canvas group with the close button and the ad's holder), a queued pointer
 // and keyboard read at each frame's input phase, and the tween step.
-class InactivityScreenControllerTest : public test::SdkFixture
+class InactivityScreenControllerTest : public testing::SdkFixture
 {
 protected:
     void SetUp() override
     {
         SdkFixture::SetUp();
         InstallFrame();
-    }
-    void TearDown() override
-    {
-        engine::Tweens::ResetForTests();
-        engine::Input::ResetForTests();
-        SdkFixture::TearDown();
     }
 
     void InstallFrame()

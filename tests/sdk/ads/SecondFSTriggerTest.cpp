@@ -2,7 +2,7 @@
 
 #include "engine/services/Ads.h"
 #include "engine/services/AnalyticsStorage.h"
-#include "tests/sdk/SdkTestSupport.h"
+#include "tests/sdk/SdkFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ namespace
 
 using Access = SecondFSTriggerTestAccess;
 
-class SecondFSTriggerTest : public test::SdkFixture
+class SecondFSTriggerTest : public testing::SdkFixture
 {
 protected:
     static void PlayGames(int count)

@@ -11,7 +11,7 @@
 #include "foundation/tech/ToastManager.h"
 #include "sdk/config/ABTestDebugPage.h"
 #include "sdk/config/CohortNames.h"
-#include "tests/sdk/SdkTestSupport.h"
+#include "tests/sdk/SdkFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -56,15 +56,12 @@ std::string SourceAsset(const std::string& path)
 
 // The boot: the SDK root, a loader in a "Preload" scene with an inactive store object, and a build list whose
 // scenes are empty. Each load of "Main" is recorded with the game time it happened at.
-class ABTestLoaderTest : public test::SdkFixture
+class ABTestLoaderTest : public testing::SdkFixture
 {
 protected:
     void SetUp() override
     {
         SdkFixture::SetUp();
-        Database::ResetForTests();
-        BinaryPrefs::ResetForTests();
-        ToastManager::ResetForTests();
         g_StartStoreOnWake = true;
         engine::AssetSource::InstallMemory(
             {{"scenes/build.json",
@@ -86,9 +83,6 @@ protected:
         engine::SceneManager::SceneLoaded.Unsubscribe(m_LoadedToken);
         engine::SceneManager::SetBuilder(nullptr);
         engine::AssetSource::InstallMemory({});
-        ToastManager::ResetForTests();
-        BinaryPrefs::ResetForTests();
-        Database::ResetForTests();
         engine::SystemInfo::SetDebugBuild(false);
         SdkFixture::TearDown();
     }
@@ -196,28 +190,47 @@ TEST_F(ABTestLoaderTest, RecordsStartAsDefaultsAndTakeTheRemoteItemsWhenTheBootG
     EXPECT_EQ(ABTestLoader::Instance(), &loader);
 }
 
-// Each debug action stores its cohort; LoadFakeConfigs then changes exactly the cohort's fields.
+// Each debug action stores its cohort; LoadFakeConfigs then changes exactly the cohort's fields. The records
+// start from `remote` (as remote items would set them), where every field the cohort forces holds another
+// value than the forced one, so a forced value that happens to be the default still shows.
+using Records = std::function<void(ABTestLoader&)>;
 struct FakeCase
 {
     const char* cohort;
     void (ABTestLoader::*store)();
-    std::function<void(ABTestLoader&)> expect; // applied to default records: what LoadFakeConfigs must give
+    Records remote;
+    Records expect; // applied after `remote`: what LoadFakeConfigs must give
 };
 
 class DebugCohortTest : public ABTestLoaderTest, public ::testing::WithParamInterface<FakeCase>
 {
 };
 
+bool SameRecords(const ABTestLoader& a, const ABTestLoader& b)
+{
+    return a.generalConfig == b.generalConfig && a.energyConfig == b.energyConfig &&
+           a.currencyConfig == b.currencyConfig && a.wheelConfig == b.wheelConfig;
+}
+
 TEST_P(DebugCohortTest, ForcesOnlyItsFields)
 {
     const FakeCase& c = GetParam();
     ABTestLoader& loader = NewLoader();
     ABTestLoader expected;
+    if (c.remote)
+    {
+        c.remote(loader);
+        c.remote(expected);
+    }
     (loader.*c.store)();
     EXPECT_EQ(loader.DebugCohort(), c.cohort);
-    loader.LoadFakeConfigs();
+    EXPECT_EQ(BinaryPrefs::GetString("Debug_Cohort", ""), c.cohort);
+    const bool changesSomething = static_cast<bool>(c.expect);
     if (c.expect)
         c.expect(expected);
+    EXPECT_EQ(SameRecords(loader, expected), !changesSomething)
+        << "the remote values must differ from the forced";
+    loader.LoadFakeConfigs();
     EXPECT_EQ(loader.generalConfig, expected.generalConfig);
     EXPECT_EQ(loader.energyConfig, expected.energyConfig);
     EXPECT_EQ(loader.currencyConfig, expected.currencyConfig);
@@ -226,37 +239,62 @@ TEST_P(DebugCohortTest, ForcesOnlyItsFields)
 
 INSTANTIATE_TEST_SUITE_P(
     Cohorts, DebugCohortTest,
-    ::testing::Values(FakeCase{"FasterGame", &ABTestLoader::CALLBACK_FasterGame,
+    ::testing::Values(FakeCase{"FasterGame",
+                               &ABTestLoader::CALLBACK_FasterGame,
+                               {},
                                [](ABTestLoader& l)
                                {
                                    l.generalConfig.ChiselSpeedMax = 20;
                                    l.generalConfig.ChiselAcceleration = 3;
                                    l.generalConfig.ChiselSpeedMin = 14;
                                }},
-                      FakeCase{"DoubleCoinRV", &ABTestLoader::CALLBACK_DoubleCoinsRV,
+                      FakeCase{"DoubleCoinRV",
+                               &ABTestLoader::CALLBACK_DoubleCoinsRV,
+                               {},
                                [](ABTestLoader& l) { l.generalConfig.MultiplyCoins = true; }},
-                      FakeCase{"ReduceFeverPoint", &ABTestLoader::CALLBACK_ReducedFeverPoint,
+                      FakeCase{"ReduceFeverPoint",
+                               &ABTestLoader::CALLBACK_ReducedFeverPoint,
+                               {},
                                [](ABTestLoader& l)
                                {
                                    l.generalConfig.FeverTriggerLength = 15;
                                    l.generalConfig.FeverTriggerDelay = 3;
                                }},
-                      FakeCase{"Control", &ABTestLoader::CALLBACK_Control, {}},
+                      FakeCase{"Control",
+                               &ABTestLoader::CALLBACK_Control,
+                               [](ABTestLoader& l)
+                               {
+                                   l.generalConfig.ChiselSpeedMax = 25;
+                                   l.energyConfig.UseEnergy = true;
+                                   l.wheelConfig.UseWOF = true;
+                               },
+                               {}},
                       FakeCase{"Energy", &ABTestLoader::CALLBACK_Energy,
-                               [](ABTestLoader& l) { l.energyConfig.UseEnergy = true; }},
-                      FakeCase{"Lives", &ABTestLoader::CALLBACK_Lives,
+                               [](ABTestLoader& l) { l.energyConfig.Lives = true; },
+                               [](ABTestLoader& l)
+                               {
+                                   l.energyConfig.UseEnergy = true;
+                                   l.energyConfig.Lives = false;
+                               }},
+                      FakeCase{"Lives",
+                               &ABTestLoader::CALLBACK_Lives,
+                               {},
                                [](ABTestLoader& l)
                                {
                                    l.energyConfig.UseEnergy = true;
                                    l.energyConfig.Lives = true;
                                }},
                       FakeCase{"AutoUnlock", &ABTestLoader::CALLBACK_AutoUnlock,
+                               [](ABTestLoader& l) { l.generalConfig.MultiplyCoins = true; },
                                [](ABTestLoader& l)
                                {
                                    l.currencyConfig.UseGradualUnlocks = true;
                                    l.generalConfig.CoinMultiplier = 5;
+                                   l.generalConfig.MultiplyCoins = false;
                                }},
-                      FakeCase{"AutoUnlockX5", &ABTestLoader::CALLBACK_AutoUnlockX5,
+                      FakeCase{"AutoUnlockX5",
+                               &ABTestLoader::CALLBACK_AutoUnlockX5,
+                               {},
                                [](ABTestLoader& l)
                                {
                                    l.currencyConfig.UseGradualUnlocks = true;
@@ -264,14 +302,22 @@ INSTANTIATE_TEST_SUITE_P(
                                    l.generalConfig.MultiplyCoins = true;
                                }},
                       FakeCase{"WOFEnd", &ABTestLoader::CALLBACK_WOFEnd,
+                               [](ABTestLoader& l) { l.wheelConfig.Use3DWheel = true; },
                                [](ABTestLoader& l)
                                {
                                    l.wheelConfig.UseWOF = true;
                                    l.wheelConfig.ShowOnGameComplete = true;
                                }},
                       FakeCase{"WOFIngame", &ABTestLoader::CALLBACK_WOFStart,
-                               [](ABTestLoader& l) { l.wheelConfig.UseWOF = true; }},
-                      FakeCase{"WOF3DEndGame", &ABTestLoader::CALLBACK_WOF3DEnd,
+                               [](ABTestLoader& l) { l.wheelConfig.ShowOnGameComplete = true; },
+                               [](ABTestLoader& l)
+                               {
+                                   l.wheelConfig.UseWOF = true;
+                                   l.wheelConfig.ShowOnGameComplete = false;
+                               }},
+                      FakeCase{"WOF3DEndGame",
+                               &ABTestLoader::CALLBACK_WOF3DEnd,
+                               {},
                                [](ABTestLoader& l)
                                {
                                    l.wheelConfig.UseWOF = true;
@@ -279,14 +325,23 @@ INSTANTIATE_TEST_SUITE_P(
                                    l.wheelConfig.ShowOnGameComplete = true;
                                }},
                       FakeCase{"WOF3DStart", &ABTestLoader::CALLBACK_WOF3DStart,
+                               [](ABTestLoader& l) { l.wheelConfig.ShowOnGameComplete = true; },
                                [](ABTestLoader& l)
                                {
                                    l.wheelConfig.UseWOF = true;
                                    l.wheelConfig.Use3DWheel = true;
+                                   l.wheelConfig.ShowOnGameComplete = false;
                                }},
                       FakeCase{"AdvancedLootBoxes", &ABTestLoader::CALLBACK_AdvancedLootboxes,
-                               [](ABTestLoader& l) { l.generalConfig.UseEndGameMultipliers = true; }},
-                      FakeCase{"AdBeforeEnd", &ABTestLoader::CALLBACK_AdbeforeEnd, {}}));
+                               [](ABTestLoader& l) { l.generalConfig.EndGameMultiplier = 3; },
+                               [](ABTestLoader& l)
+                               {
+                                   l.generalConfig.UseEndGameMultipliers = true;
+                                   l.generalConfig.EndGameMultiplier = 2;
+                               }},
+                      FakeCase{"AdBeforeEnd", &ABTestLoader::CALLBACK_AdbeforeEnd,
+                               [](ABTestLoader& l) { l.generalConfig.ShowBeforeCompleteScreen = false; },
+                               [](ABTestLoader& l) { l.generalConfig.ShowBeforeCompleteScreen = true; }}));
 
 TEST_F(ABTestLoaderTest, TheDebugCohortIsControlUntilOneIsStored)
 {

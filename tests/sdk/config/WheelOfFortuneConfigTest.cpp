@@ -1,7 +1,7 @@
 #include "sdk/config/WheelOfFortuneConfig.h"
 
 #include "engine/services/AnalyticsStorage.h"
-#include "tests/sdk/SdkTestSupport.h"
+#include "tests/sdk/SdkFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ struct CanShowCase
     bool expected;
 };
 
-class CanShowTest : public test::SdkFixture, public ::testing::WithParamInterface<CanShowCase>
+class CanShowTest : public testing::SdkFixture, public ::testing::WithParamInterface<CanShowCase>
 {
 };
 

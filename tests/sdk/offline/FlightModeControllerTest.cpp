@@ -17,7 +17,7 @@
 #include "engine/ui/UiImage.h"
 #include "engine/video/FfmpegVideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
-#include "tests/sdk/SdkTestSupport.h"
+#include "tests/sdk/SdkFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -85,14 +85,12 @@ GameObject& UiChild(const std::string& name, GameObject& parent)
     return GameObject::Create(name, &parent.GetTransform(), engine::RectTransform::StaticType());
 }
 
-class FlightModeControllerTest : public test::SdkFixture
+class FlightModeControllerTest : public testing::SdkFixture
 {
 protected:
     void SetUp() override
     {
         SdkFixture::SetUp();
-        engine::Input::ResetForTests();
-        Reachability::ResetForTests();
         engine::AssetSource::InstallMemory(
             {{"videos/red.mp4.json",
               R"({"kind": "video", "length": 8, "width": 4, "height": 2, "color": [1, 0, 0]})"},
@@ -103,8 +101,6 @@ protected:
     {
         engine::Video::SetDecoderFactory({});
         engine::AssetSource::InstallMemory({});
-        Reachability::ResetForTests();
-        engine::Input::ResetForTests();
         SdkFixture::TearDown();
     }
 

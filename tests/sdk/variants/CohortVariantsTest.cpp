@@ -10,7 +10,7 @@
 #include "sdk/variants/NewMaterials.h"
 #include "sdk/variants/RotateLightAB.h"
 #include "sdk/variants/Variant.h"
-#include "tests/sdk/SdkTestSupport.h"
+#include "tests/sdk/SdkFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +26,7 @@ namespace
 using MaterialList = std::vector<std::shared_ptr<engine::Material>>;
 
 // The SDK started with the player in `cohort` (empty: none, so "Default").
-class CohortVariantsTest : public test::SdkFixture
+class CohortVariantsTest : public testing::SdkFixture
 {
 protected:
     void TearDown() override

@@ -10,14 +10,14 @@
 #include "sdk/adnetwork/payload/QelTokenAdsInfo.h"
 #include "sdk/adnetwork/payload/QelTokenAppInfo.h"
 #include "sdk/adnetwork/payload/QelTokenConstants.h"
-#include "tests/sdk/adnetwork/QelTestSupport.h"
+#include "tests/sdk/adnetwork/QelFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace sdk::test
+namespace sdk::testing
 {
 namespace
 {
@@ -180,6 +180,7 @@ TEST_F(QelTokenGeneratorTest, ALoadedThenClosedAdIsQueuedOnceWithTheLoadedCpm)
     EXPECT_FALSE(payload.contains("qix_rv_impression_id"));
     EXPECT_EQ(payload["fs_count_since_install"], 1);
     EXPECT_EQ(payload["fs_click_count_since_install"], 1);
+    EXPECT_EQ(engine::Preferences::GetInt("fs_click_count_key", 0), 1);
     EXPECT_EQ(payload["has_last_click"], Json::parse(R"({"fs": 1, "rv": 0})"));
     EXPECT_EQ(payload["rev_gen"], Json::parse(R"({"fs": 0.01, "rv": 0.0})"));
     EXPECT_EQ(payload["rev_gen_since_install"], payload["rev_gen"]);
@@ -196,6 +197,7 @@ TEST_F(QelTokenGeneratorTest, ASecondLaunchReportsThePreviousSessionAndKeepsInst
     const Json payload = LastPayload();
     EXPECT_EQ(payload["prev_session_start_date"], "2026-01-01T12:00:00.000Z");
     EXPECT_EQ(payload["session_start_date"], "2026-01-01T12:01:30.000Z");
+    EXPECT_EQ(engine::Preferences::GetString("session_start_date_key"), "2026-01-01T12:01:30.000Z");
     EXPECT_EQ(payload["install_date"], "2026-01-01T12:00:00.000Z");
     EXPECT_EQ(payload["app_open_count_since_install"], 2);
     EXPECT_EQ(payload["session_count_since_install"], 2);
@@ -205,6 +207,7 @@ TEST_F(QelTokenGeneratorTest, ASecondLaunchReportsThePreviousSessionAndKeepsInst
     EXPECT_EQ(payload["first_x_session_desc"], payload["prev_x_session_desc"]);
     EXPECT_EQ(payload["last_x_session_desc"], Json::array());
     EXPECT_EQ(payload["rv_click_count_since_install"], 1);
+    EXPECT_EQ(engine::Preferences::GetInt("rv_click_count_key", 0), 1);
     EXPECT_EQ(payload["rv_count_since_install"], 1);
     EXPECT_EQ(payload["rev_gen"], Json::parse(R"({"fs": 0.0, "rv": 0.0})"));
     EXPECT_EQ(payload["rev_gen_since_install"], Json::parse(R"({"fs": 0.0, "rv": 0.01})"));
@@ -306,7 +309,7 @@ TEST_F(QelTokenGeneratorTest, ACloseWithoutRewardMarksTheSkipUntilTheNextRewarde
 TEST_F(QelTokenGeneratorTest, StoredAttributionAndPurchasesAppearInTheirOutputForm)
 {
     engine::Preferences::SetString(
-        QelTokenConstants::kAttributionDataKey,
+        "attribution_data_key",
         R"({"Network": "net", "Campaign": null, "CostType": "CPI", "CostAmount": 0.5,
                                        "CostCurrency": "EUR"})");
     std::vector<engine::PurchasedProduct> products{
@@ -341,7 +344,7 @@ TEST_F(QelTokenGeneratorTest, AttributionChangesAreSavedOnTheMainThread)
     app.AppendTo(payload);
     EXPECT_EQ(payload["mmp_id"], "mmp-1");
     EXPECT_EQ(payload["attribution"], Json::parse(R"({"network": "net", "cost_amount": 2.0})"));
-    EXPECT_EQ(Json::parse(engine::Preferences::GetString(QelTokenConstants::kAttributionDataKey)),
+    EXPECT_EQ(Json::parse(engine::Preferences::GetString("attribution_data_key")),
               Json::parse(R"({"Network": "net", "Campaign": null, "CostType": null, "CostAmount": 2.0,
                               "CostCurrency": null})"));
 }
@@ -355,12 +358,10 @@ TEST_F(QelTokenGeneratorTest, UnreadableStoredValuesAreLoggedAndReadAsDefaults)
         const char* message;
     };
     const std::vector<Case> cases{
-        {QelTokenConstants::kPrevAdSessionKey, "not json", "QelTokenHelper GetAdsSession error: "},
-        {QelTokenConstants::kFirstAdSessionsKey, R"([{"Cpm": "high"}])",
-         "QelTokenHelper GetAdsSession error: "},
-        {QelTokenConstants::kTotalAdsRevenueKey, "[1]", "QelTokenHelper GetAdsRevenue error: "},
-        {QelTokenConstants::kAttributionDataKey, R"({"CostAmount": "x"})",
-         "QelTokenHelper GetAttributionData error: "},
+        {"prev_ad_session_key", "not json", "QelTokenHelper GetAdsSession error: "},
+        {"first_ad_sessions_key", R"([{"Cpm": "high"}])", "QelTokenHelper GetAdsSession error: "},
+        {"total_ads_revenue_key", "[1]", "QelTokenHelper GetAdsRevenue error: "},
+        {"attribution_data_key", R"({"CostAmount": "x"})", "QelTokenHelper GetAttributionData error: "},
     };
     for (const Case& c : cases)
         engine::Preferences::SetString(c.key, c.stored);
@@ -391,4 +392,4 @@ TEST_F(QelTokenGeneratorTest, APayloadThatCannotBeWrittenIsLoggedAndReported)
 }
 
 } // namespace
-} // namespace sdk::test
+} // namespace sdk::testing

@@ -1,4 +1,4 @@
-#include "tests/course/level/CourseTestSupport.h"
+#include "tests/course/level/CourseFixture.h"
 
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/Resources.h"
@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace course::test
+namespace course::testing
 {
 
 ENGINE_REGISTER_TYPE(TestPathElement, "course_tests.TestPathElement")
@@ -68,7 +68,6 @@ void CourseFixture::SetUp()
 void CourseFixture::TearDown()
 {
     SdkFixture::TearDown();
-    engine::Templates::ResetForTests();
     engine::AssetSource::InstallMemory({});
 }
 
@@ -110,4 +109,4 @@ std::string CourseFixture::NameOf(const engine::TemplateRef& element)
     return name;
 }
 
-} // namespace course::test
+} // namespace course::testing

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "engine/core/TestReset.h"
 #include "engine/platform/Paths.h"
-#include "engine/platform/Preferences.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-namespace engine::test
+namespace engine::testing
 {
 
 // Sets (or with nullopt unsets) an environment variable for one scope and puts the old value back after it.
@@ -45,25 +45,25 @@ private:
 };
 
 // Each test gets its own data folder and asset folder under a fresh temporary folder, removed afterwards, and
-// a preference store that has forgotten the previous test. The data folder does not exist until something
-// writes into it; the asset folder does.
+// starts from ResetAllForTests (so the preference store has forgotten the previous test). The data folder
+// does not exist until something writes into it; the asset folder does.
 class TempFoldersTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
+        ResetAllForTests();
         std::string pattern = (std::filesystem::temp_directory_path() / "chiselrun-platform-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_Root = pattern;
         std::filesystem::create_directories(AssetFolder());
         Paths::SetDataFolder(DataFolder());
         Paths::SetAssetFolder(AssetFolder());
-        Preferences::ResetForTests();
     }
 
     void TearDown() override
     {
-        Preferences::ResetForTests();
+        ResetAllForTests();
         // The data folder keeps pointing into the removed folder, never at the player's real one.
         Paths::SetAssetFolder({});
         std::error_code ignored;
@@ -105,4 +105,4 @@ private:
     std::filesystem::path m_Root;
 };
 
-} // namespace engine::test
+} // namespace engine::testing

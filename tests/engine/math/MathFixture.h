@@ -14,6 +14,7 @@
 #include <cmath>
 #include <ostream>
 
+// GoogleTest finds the printers by argument-dependent lookup: they live in the types' own namespace.
 namespace engine
 {
 
@@ -41,6 +42,11 @@ inline void PrintTo(const Color32& c, std::ostream* os)
 {
     *os << "Color32(" << int(c.r) << ", " << int(c.g) << ", " << int(c.b) << ", " << int(c.a) << ")";
 }
+
+} // namespace engine
+
+namespace engine::testing
+{
 
 // Every component of actual within tolerance of expected.
 template <typename V>
@@ -88,4 +94,4 @@ inline ::testing::AssertionResult SameRotation(const Quaternion& actual, const Q
                                          << " degrees from " << ::testing::PrintToString(expected);
 }
 
-} // namespace engine
+} // namespace engine::testing

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -16,11 +17,11 @@
 #include <string>
 #include <vector>
 
-namespace tests::tech
+namespace foundation::testing
 {
 
 // A clean runtime and a fresh, empty data folder per test; the binary preferences and the key-value
-// preferences forget the previous test.
+// preferences forget the previous test (ResetAllForTests).
 class TechFixture : public engine::testing::RuntimeFixture
 {
 protected:
@@ -31,15 +32,10 @@ protected:
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         m_Folder = pattern;
         engine::Paths::SetDataFolder(m_Folder);
-        engine::Preferences::ResetForTests();
-        TavrinPackages::Tech::BinaryPrefs::BinaryPrefs::ResetForTests();
     }
     void TearDown() override
     {
         RuntimeFixture::TearDown();
-        TavrinPackages::Tech::BinaryPrefs::BinaryPrefs::ResetForTests();
-        engine::Preferences::ResetForTests();
-        engine::WallClock::ResetForTests();
         engine::Paths::SetDataFolder({});
         std::error_code ignored;
         std::filesystem::remove_all(m_Folder, ignored);
@@ -80,4 +76,4 @@ private:
     std::filesystem::path m_Folder;
 };
 
-} // namespace tests::tech
+} // namespace foundation::testing

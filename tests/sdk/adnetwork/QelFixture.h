@@ -4,32 +4,21 @@
 #include "engine/services/NativeBridge.h"
 #include "engine/services/QelPluginStandIn.h"
 #include "sdk/adnetwork/QelSdk.h"
-#include "tests/sdk/SdkTestSupport.h"
+#include "tests/sdk/SdkFixture.h"
 
 #include <nlohmann/json.hpp>
 
 #include <string>
 #include <vector>
 
-namespace sdk::test
+namespace sdk::testing
 {
 
-// SdkFixture with a fresh ad network client and plug-in stand-in for each test, and a restart that keeps
-// only what was saved to the data folder.
+// SdkFixture (whose reset gives a fresh ad network client and plug-in stand-in for each test) with a restart
+// that keeps only what was saved to the data folder.
 class QelFixture : public SdkFixture
 {
 protected:
-    void SetUp() override
-    {
-        SdkFixture::SetUp();
-        ResetAdNetwork();
-    }
-    void TearDown() override
-    {
-        ResetAdNetwork();
-        SdkFixture::TearDown();
-    }
-
     static void ResetAdNetwork()
     {
         QelSdk::ResetForTests();
@@ -71,4 +60,4 @@ protected:
     }
 };
 
-} // namespace sdk::test
+} // namespace sdk::testing

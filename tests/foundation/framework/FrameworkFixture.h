@@ -4,13 +4,13 @@
 #include "foundation/framework/Service.h"
 #include "foundation/framework/ViewModel.h"
 #include "foundation/tech/Database.h"
-#include "tests/foundation/tech/TechTestSupport.h"
+#include "tests/foundation/tech/TechFixture.h"
 
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace tests::framework
+namespace foundation::testing
 {
 
 using namespace TavrinPackages::Tech::Structure;
@@ -94,26 +94,15 @@ private:
     std::string m_Name;
 };
 
-// A clean fabric, data store and trace per test, over a clean runtime and data folder.
-class FrameworkFixture : public tech::TechFixture
+// A clean trace per test, over the clean runtime, fabric, data store and data folder of TechFixture.
+class FrameworkFixture : public TechFixture
 {
 protected:
     void SetUp() override
     {
         TechFixture::SetUp();
-        Reset();
-    }
-    void TearDown() override
-    {
-        Reset();
-        TechFixture::TearDown();
-    }
-    static void Reset()
-    {
-        FabricFacade::ResetForTests();
-        TavrinPackages::Tool::Data::Database::ResetForTests();
         Trace().clear();
     }
 };
 
-} // namespace tests::framework
+} // namespace foundation::testing

@@ -5,7 +5,7 @@
 #include "engine/core/WallClock.h"
 #include "engine/platform/JsonFiles.h"
 #include "engine/services/Services.h"
-#include "tests/engine/platform/PlatformTestSupport.h"
+#include "tests/engine/platform/PlatformFixture.h"
 
 #include <nlohmann/json.hpp>
 
@@ -13,30 +13,21 @@
 #include <string>
 #include <vector>
 
-namespace engine::test
+namespace engine::testing
 {
 
-// A clean runtime and clean stand-ins for each test, over a data folder and an asset folder of its own
-// (removed afterwards). The wall clock is fixed at 2026-01-01T12:00:00Z, so dates in files are known.
+// A clean runtime and clean stand-ins for each test (ResetAllForTests), over a data folder and an asset
+// folder of its own (removed afterwards). The wall clock is fixed at 2026-01-01T12:00:00Z, so dates in files
+// are known.
 class ServicesFixture : public TempFoldersTest
 {
 protected:
     void SetUp() override
     {
         TempFoldersTest::SetUp();
-        Runtime::ResetForTests();
         DateTime start;
         ASSERT_TRUE(DateTime::TryParseIso8601("2026-01-01T12:00:00.000Z", start));
         WallClock::UseFixed(start);
-        Services::ResetForTests();
-    }
-
-    void TearDown() override
-    {
-        Services::ResetForTests();
-        WallClock::ResetForTests();
-        Runtime::ResetForTests();
-        TempFoldersTest::TearDown();
     }
 
     // Runs `frames` frames of `delta` seconds each.
@@ -49,11 +40,11 @@ protected:
     // The asset folder's defaults file and the data folder's override.
     void PlaceAssetSettings(const nlohmann::ordered_json& document) const
     {
-        PlaceFile(AssetFolder() / Services::kAssetFile, document.dump());
+        PlaceFile(AssetFolder() / "config/services.json", document.dump());
     }
     void PlaceDataSettings(const nlohmann::ordered_json& document) const
     {
-        PlaceFile(DataFolder() / Services::kDataFile, document.dump());
+        PlaceFile(DataFolder() / "services.json", document.dump());
     }
 
     // Each line of a file in the data folder parsed as JSON; empty when the file is absent.
@@ -67,4 +58,4 @@ protected:
     }
 };
 
-} // namespace engine::test
+} // namespace engine::testing

@@ -7,14 +7,14 @@
 #include "engine/core/TemplateRef.h"
 #include "engine/math/Random.h"
 #include "engine/services/Services.h"
-#include "tests/sdk/SdkTestSupport.h"
+#include "tests/sdk/SdkFixture.h"
 
 #include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace course::test
+namespace course::testing
 {
 
 // The component of the path-element templates of these tests: it only carries the element's types.
@@ -41,7 +41,7 @@ AssetFile PoolAsset(const std::string& path, std::initializer_list<const char*> 
 
 // A clean runtime, SDK and asset cache for each test, content installed in memory, the shared random
 // generator seeded with 1; the cohort is "Default" unless a test asks for another.
-class CourseFixture : public sdk::test::SdkFixture
+class CourseFixture : public sdk::testing::SdkFixture
 {
 protected:
     void SetUp() override;
@@ -59,4 +59,4 @@ protected:
     static std::string NameOf(const engine::TemplateRef& element);
 };
 
-} // namespace course::test
+} // namespace course::testing
