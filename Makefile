@@ -34,9 +34,11 @@ format: setup
 format-check: setup
 	@git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run --Werror
 
-# Files of our own code only: every translation unit of the build, headers through HeaderFilterRegex.
+# Files of our own code only: every translation unit of the build, headers through HeaderFilterRegex. The
+# Stb*Implementation.cpp files hold nothing but stb's own code, compiled once.
 tidy: build
-	run-clang-tidy -p build/$(PRESET) -quiet -j $$(nproc) '^$(CURDIR)/(engine|foundation|sdk|run|course|screens|meta|app|tests|bench|tools)/'
+	run-clang-tidy -p build/$(PRESET) -quiet -j $$(nproc) \
+	  '^$(CURDIR)/(?!.*/Stb[A-Za-z]*Implementation[.]cpp$$)(engine|foundation|sdk|run|course|screens|meta|app|tests|bench|tools)/'
 
 clean:
 	rm -rf build

@@ -118,7 +118,7 @@ void PhysicsStepOfBusyScene(benchmark::State& state)
 {
     BuildScene();
     int steps = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         if (steps == kStepsPerScene)
         {
@@ -142,7 +142,7 @@ void OverlapSphereOverBusyScene(benchmark::State& state)
         Physics::Step(0.02);
     size_t found = 0;
     float z = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         found += Physics::OverlapSphere({0, 0.5f, z}, 1.5f, kAllLayers).size();
         z = z >= kTrackLength ? 0 : z + 0.7f;

@@ -135,7 +135,7 @@ void BM_BusySceneFrame(benchmark::State& state)
     int frame = 0;
     double cpuSeconds = 0;
     double buildSeconds = 0;
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         UpdateDynamicMeshes(scene, frame++);
         engine::Runtime::Tick(1.0 / 60.0);

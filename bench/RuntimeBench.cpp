@@ -47,7 +47,7 @@ void FrameOfTenThousandComponents(benchmark::State& state)
     for (int i = 0; i < kObjects; ++i)
         engine::GameObject::Create("Counter").AddComponent<Counter>();
     engine::Runtime::Tick(0.02); // first frame: Start of everyone
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         engine::Runtime::Tick(0.02);
     state.counters["per_component"] = benchmark::Counter(
         kObjects, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -62,7 +62,7 @@ void StartAndResumeTenThousandRoutines(benchmark::State& state)
     constexpr int kRoutines = 10000;
     Waiter* waiter = engine::GameObject::Create("Waiter").AddComponent<Waiter>();
     engine::Runtime::Tick(0.02);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         for (int i = 0; i < kRoutines; ++i)
             waiter->StartRoutine(waiter->WaitOneFrame());
@@ -81,7 +81,7 @@ void ResumeTenThousandRoutines(benchmark::State& state)
     constexpr int kRoutines = 10000;
     Waiter* waiter = engine::GameObject::Create("Waiter").AddComponent<Waiter>();
     engine::Runtime::Tick(0.02);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         state.PauseTiming();
         for (int i = 0; i < kRoutines; ++i)
@@ -115,7 +115,7 @@ void InstantiateFiftyObjectTemplate(benchmark::State& state)
         addComponents(child);
         parent = &child.GetTransform();
     }
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         engine::GameObject& copy = engine::Runtime::Instantiate(root);
         benchmark::DoNotOptimize(&copy);

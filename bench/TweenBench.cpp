@@ -21,7 +21,7 @@ void StepFiveThousandTweens(benchmark::State& state)
         float* value = &values[static_cast<size_t>(i)];
         engine::Tweens::To<float>([value] { return *value; }, [value](float v) { *value = v; }, 1.0f, 1.0e6f);
     }
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         engine::Tweens::Step(1.0 / 60.0, 1.0 / 60.0);
     state.counters["per_tween"] = benchmark::Counter(kTweens, benchmark::Counter::kIsIterationInvariantRate |
                                                                   benchmark::Counter::kInvert);
@@ -42,7 +42,7 @@ void StepFiveThousandTransformMoves(benchmark::State& state)
         engine::GameObject& object = engine::GameObject::Create("Moved");
         engine::Tweens::Move(object.GetTransform(), {1, 2, 3}, 1.0e6f);
     }
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
         engine::Tweens::Step(1.0 / 60.0, 1.0 / 60.0);
     state.counters["per_tween"] = benchmark::Counter(kTweens, benchmark::Counter::kIsIterationInvariantRate |
                                                                   benchmark::Counter::kInvert);

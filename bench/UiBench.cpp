@@ -63,7 +63,7 @@ void LayOutAndBuildAScreenOfThreeHundredElements(benchmark::State& state)
         text->SetText("Level " + std::to_string(i + 1) + " <size=50%>best</size>");
     }
     engine::Runtime::Tick(1.0 / 60.0);
-    for (auto _ : state)
+    for ([[maybe_unused]] auto _ : state)
     {
         auto meshes = engine::Canvas::BuildOverlay();
         benchmark::DoNotOptimize(meshes.data());

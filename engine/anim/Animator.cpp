@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 
 namespace engine
 {
@@ -364,9 +365,11 @@ bool Animator::FireEvents(double from, double to)
     const double high = (looping ? to : std::min(to, length)) + kTimeEpsilon;
     const double firstPass = looping ? std::floor(low / length) : 0.0;
     const double lastPass = looping ? std::floor(high / length) : 0.0;
-    for (double pass = firstPass; pass <= lastPass; pass += 1.0)
+    const auto passes = static_cast<std::int64_t>(lastPass - firstPass);
+    for (std::int64_t index = 0; index <= passes; ++index)
         for (const ClipEvent& event : clip->Events())
         {
+            const double pass = firstPass + static_cast<double>(index);
             const double time = pass * length + static_cast<double>(event.time);
             const bool afterStart = fromStart ? time >= from : time > low;
             if (afterStart && time <= high && !CallEvent(event))

@@ -175,8 +175,10 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view assetPath, std
         Report(error, "AudioClip::Load: no sound file \"{}\"", assetPath);
         return nullptr;
     }
-    const auto* data = reinterpret_cast<const std::uint8_t*>(content->data());
-    std::shared_ptr<const AudioClip> clip = Decode(std::string(assetPath), {data, content->size()}, error);
+    const std::string& text = *content;
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(text.data()),
+                                              text.size());
+    std::shared_ptr<const AudioClip> clip = Decode(std::string(assetPath), bytes, error);
     if (clip)
         cache.emplace(std::string(assetPath), clip);
     return clip;

@@ -57,6 +57,7 @@ public:
         m_Ticks -= other.m_Ticks;
         return *this;
     }
+    // NOLINTNEXTLINE(modernize-use-nullptr): the check misreads a defaulted comparison (it has no pointer).
     constexpr auto operator<=>(const TimeSpan&) const = default;
 
 private:

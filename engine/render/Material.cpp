@@ -39,6 +39,8 @@ Material::Material(const Material& other)
 
 Material& Material::operator=(const Material& other)
 {
+    if (this == &other)
+        return *this;
     m_Name = other.m_Name;
     m_Shader = other.m_Shader;
     m_Colors = other.m_Colors;

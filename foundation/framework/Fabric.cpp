@@ -45,6 +45,11 @@ void Fabric::DettachPatch(FabricPatch& patch)
     patch.Clear();
 }
 
+const std::type_info& Fabric::RuntimeType(const View& view)
+{
+    return typeid(view);
+}
+
 void Fabric::BindView(View& view)
 {
     viewAdded.Raise(view);

@@ -51,7 +51,7 @@ public:
     template <typename V> V* GetView() const
     {
         for (const engine::Handle<View>& handle : m_Views)
-            if (View* view = handle.Get(); view && typeid(*view) == typeid(V))
+            if (View* view = handle.Get(); view && RuntimeType(*view) == typeid(V))
                 return static_cast<V*>(view);
         return nullptr;
     }
@@ -67,6 +67,9 @@ public:
     engine::Event<View&> viewAdded;
 
 private:
+    // The view's dynamic type; defined where View is complete (this header only declares it).
+    static const std::type_info& RuntimeType(const View& view);
+
     FabricRetailer m_Retailer;
     std::vector<std::shared_ptr<FabricPatch>> m_Patches;
     std::vector<engine::Handle<View>> m_Views;

@@ -13,7 +13,7 @@ Controller::Controller(Controls controls, engine::ObjectId owner)
     {
         if (!action)
             continue;
-        m_Actions[type].call = [action](engine::Vector2 screenPosition) { action(screenPosition); };
+        m_Actions[type].call = [action = action](engine::Vector2 screenPosition) { action(screenPosition); };
     }
 }
 

@@ -108,8 +108,11 @@ TEST(AudioClipDecode, OggVorbisIsDecodedAndConverted)
 
 TEST(AudioClipDecode, DamagedOrUnknownBytesGiveNoClipAndOneError)
 {
-    const std::vector<std::string> cases = {"", "just some text", "RIFF\x10\0\0\0WAVEjunk",
-                                            "OggS\0\x02 not vorbis"};
+    // String literals with their embedded NUL bytes kept: a damaged RIFF header and an Ogg page that is not
+    // Vorbis.
+    using namespace std::string_literals;
+    const std::vector<std::string> cases = {""s, "just some text"s, "RIFF\x10\0\0\0WAVEjunk"s,
+                                            "OggS\0\x02 not vorbis"s};
     for (const std::string& text : cases)
     {
         LogCapture capture;

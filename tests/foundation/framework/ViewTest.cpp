@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace foundation::testing
 {
 
@@ -70,7 +72,7 @@ protected:
         return *view;
     }
     // Frames of 0.02 s, one physics step each.
-    static void Seconds(double seconds) { RunFrames(static_cast<int>(seconds / 0.02 + 0.5)); }
+    static void Seconds(double seconds) { RunFrames(static_cast<int>(std::lround(seconds / 0.02))); }
 
     TimeManager* m_Manager = nullptr;
 };

@@ -60,7 +60,7 @@ protected:
         };
         for (auto& [path, text] : extra)
         {
-            std::erase_if(files, [&](const auto& file) { return file.first == path; });
+            std::erase_if(files, [&path = path](const auto& file) { return file.first == path; });
             files.emplace_back(path, std::move(text));
         }
         engine::Templates::ResetForTests();
