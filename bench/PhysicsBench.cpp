@@ -53,8 +53,8 @@ std::shared_ptr<const CollisionMesh> RollMesh()
         for (int i = 0; i < kSegments; ++i)
         {
             const float angle = 6.2831853f * static_cast<float>(i) / kSegments;
-            mesh->vertices.push_back(
-                {ring == 0 ? -0.25f : 0.25f, 0.6f * std::cos(angle), 0.6f * std::sin(angle)});
+            mesh->vertices.emplace_back(ring == 0 ? -0.25f : 0.25f, 0.6f * std::cos(angle),
+                                        0.6f * std::sin(angle));
         }
     for (uint32_t i = 0; i < kSegments; ++i)
     {

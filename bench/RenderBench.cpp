@@ -87,8 +87,8 @@ BusyScene BuildBusyScene()
         auto* line = GameObject::Create("Line").AddComponent<LineRenderer>();
         std::vector<Vector3> points;
         for (int p = 0; p < 16; ++p)
-            points.push_back({static_cast<float>(p) - 8.0f, 1.0f + 0.1f * static_cast<float>(i),
-                              static_cast<float>(i) * 4.0f + std::sin(static_cast<float>(p))});
+            points.emplace_back(static_cast<float>(p) - 8.0f, 1.0f + 0.1f * static_cast<float>(i),
+                                static_cast<float>(i) * 4.0f + std::sin(static_cast<float>(p)));
         line->SetPositions(std::move(points));
         line->SetSharedMaterial(shared[1]);
     }

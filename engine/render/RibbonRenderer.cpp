@@ -112,7 +112,7 @@ struct RibbonVertices
         for (float v : {0.0f, 1.0f})
         {
             normals.push_back(normal);
-            uv.push_back({point.along, v});
+            uv.emplace_back(point.along, v);
             colors.push_back(point.color);
         }
     }

@@ -142,7 +142,7 @@ void TextMesh::Rebuild() const
                        : m_Color;
         for (int i = 0; i < 4; ++i)
         {
-            vertices.push_back({corners[i].x * m_CharacterSize, corners[i].y * m_CharacterSize, 0.0f});
+            vertices.emplace_back(corners[i].x * m_CharacterSize, corners[i].y * m_CharacterSize, 0.0f);
             uvs.push_back(uvCorners[i]);
             colors.push_back(color);
         }

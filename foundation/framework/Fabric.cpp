@@ -23,7 +23,7 @@ bool Fabric::HasPatchAttached(const FabricPatch& patch) const
 {
     return std::any_of(m_Patches.begin(), m_Patches.end(),
                        [&](const std::shared_ptr<FabricPatch>& attached)
-                       { return typeid(*attached) == typeid(patch); });
+                       { return RuntimeTypeOf(attached) == typeid(patch); });
 }
 
 void Fabric::DettachPatch(FabricPatch& patch)
@@ -54,7 +54,7 @@ void Fabric::BindView(View& view)
 {
     viewAdded.Raise(view);
     view.Initialize(m_Retailer);
-    m_Views.push_back(&view);
+    m_Views.emplace_back(&view);
 }
 
 void Fabric::UnbindView(const View& view)

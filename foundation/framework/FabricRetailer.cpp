@@ -8,7 +8,7 @@ namespace TavrinPackages::Tech::Structure
 std::shared_ptr<IViewModel> FabricRetailer::GetViewModel(const IViewModel& like) const
 {
     for (const std::shared_ptr<IViewModel>& viewModel : m_ViewModels)
-        if (typeid(*viewModel) == typeid(like))
+        if (RuntimeTypeOf(viewModel) == typeid(like))
             return viewModel;
     return nullptr;
 }

@@ -25,6 +25,13 @@ public:
     virtual void Dispose() = 0;
 };
 
+// The runtime type of the object a shared pointer holds (which must not be null).
+template <typename T> const std::type_info& RuntimeTypeOf(const std::shared_ptr<T>& pointer)
+{
+    const T& object = *pointer;
+    return typeid(object);
+}
+
 using ViewModelAdded = engine::Event<FabricRetailer&, const std::shared_ptr<IViewModel>&>;
 using ServiceAdded = engine::Event<FabricRetailer&, const std::shared_ptr<IService>&>;
 
@@ -40,7 +47,7 @@ public:
     template <typename S> std::shared_ptr<S> GetService() const
     {
         for (const std::shared_ptr<IService>& service : m_Services)
-            if (typeid(*service) == typeid(S))
+            if (RuntimeTypeOf(service) == typeid(S))
                 return std::static_pointer_cast<S>(service);
         return nullptr;
     }
@@ -48,7 +55,7 @@ public:
     template <typename VM> std::shared_ptr<VM> GetViewModel() const
     {
         for (const std::shared_ptr<IViewModel>& viewModel : m_ViewModels)
-            if (typeid(*viewModel) == typeid(VM))
+            if (RuntimeTypeOf(viewModel) == typeid(VM))
                 return std::static_pointer_cast<VM>(viewModel);
         return nullptr;
     }

@@ -78,10 +78,10 @@ TEST_F(CorvexTest, InitListenersRunOnceAtTheEndOfInitInSubscriptionOrder)
     Corvex::SubscribeOnInitFinishedEvent([&](const CorvexInitCallbackResult& r)
                                          { calls.push_back("a" + r.CountryCode); });
     engine::EventToken removed = Corvex::SubscribeOnInitFinishedEvent([&](const CorvexInitCallbackResult&)
-                                                                      { calls.push_back("removed"); });
+                                                                      { calls.emplace_back("removed"); });
     Corvex::SubscribeOnInitFinishedEvent(
         [&](const CorvexInitCallbackResult& r)
-        { calls.push_back(r.AdsConsentGranted ? "b-consent" : "b-no-consent"); });
+        { calls.emplace_back(r.AdsConsentGranted ? "b-consent" : "b-no-consent"); });
     Corvex::UnSubscribeOnInitFinishedEvent(removed);
     Corvex::UnSubscribeOnInitFinishedEvent(removed); // stale: nothing
 
@@ -280,9 +280,9 @@ TEST_F(CorvexTest, ARewardedVideoAskedWhileAnInterstitialShowsCompletesFalse)
     PlaceAssetSettings({{"ads", {{"interstitial", true}, {"rewardedVideo", true}, {"seconds", 0.2}}}});
     StartSdk();
     std::vector<std::string> calls;
-    Corvex::ShowInterstitial([&](bool r) { calls.push_back(r ? "fs:true" : "fs:false"); }, true,
+    Corvex::ShowInterstitial([&](bool r) { calls.emplace_back(r ? "fs:true" : "fs:false"); }, true,
                              "before_results");
-    Corvex::ShowRewardedVideo([&](bool r) { calls.push_back(r ? "rv:true" : "rv:false"); }, "revive");
+    Corvex::ShowRewardedVideo([&](bool r) { calls.emplace_back(r ? "rv:true" : "rv:false"); }, "revive");
     RunFrames(20);
     EXPECT_EQ(calls, (std::vector<std::string>{"rv:false", "fs:true"}));
 }

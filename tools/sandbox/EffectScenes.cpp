@@ -61,8 +61,8 @@ void BuildLinesAndTrails()
     auto* wave = GameObject::Create("Wave").AddComponent<LineRenderer>();
     std::vector<Vector3> points;
     for (int i = 0; i < 40; ++i)
-        points.push_back(
-            {static_cast<float>(i) * 0.2f - 4.0f, 1.5f + 0.4f * std::sin(static_cast<float>(i) * 0.5f), 2});
+        points.emplace_back(static_cast<float>(i) * 0.2f - 4.0f,
+                            1.5f + 0.4f * std::sin(static_cast<float>(i) * 0.5f), 2);
     wave->SetPositions(std::move(points));
     wave->SetStartWidth(0.05f);
     wave->SetEndWidth(0.3f);

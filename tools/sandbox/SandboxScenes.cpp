@@ -75,7 +75,7 @@ private:
             const float thickness = 0.06f;
             for (const float r : {radius + thickness * 0.5f, radius - thickness * 0.5f})
                 for (const float x : {-0.5f, 0.5f})
-                    vertices.push_back({x, r * -std::cos(angle), r * std::sin(angle)});
+                    vertices.emplace_back(x, r * -std::cos(angle), r * std::sin(angle));
             if (k == 0)
                 continue;
             const auto p = static_cast<uint32_t>((k - 1) * 4);

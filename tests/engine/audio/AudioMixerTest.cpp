@@ -112,7 +112,8 @@ TEST(AudioMixer, SoftClipPassesQuietSignalsAndBendsLoudOnesBelowOne)
 
     // Above the knee the curve keeps rising, stays below 1 and mirrors for negative samples.
     float previous = 0.75f;
-    for (float x = 0.8f; x < 100.0f; x *= 1.5f)
+    float x = 0.8f;
+    for (int step = 0; step < 12; ++step, x *= 1.5f)
     {
         const float y = AudioMixer::SoftClip(x);
         EXPECT_GE(y, previous) << x;

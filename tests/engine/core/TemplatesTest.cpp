@@ -628,7 +628,7 @@ TEST_F(TemplatesTest, DataEventsCallTheCopysTargetsInOrderAndSkipDeadOnes)
     GameObject* panel = Templates::Instantiate("templates/panel.json");
     ASSERT_NE(panel, nullptr);
     Clicker& clicker = *Child(*panel, "Button").GetComponent<Clicker>();
-    clicker.OnClick.AddListener([] { Receiver::s_Calls.push_back("listener"); });
+    clicker.OnClick.AddListener([] { Receiver::s_Calls.emplace_back("listener"); });
 
     clicker.OnClick.Invoke();
     EXPECT_THAT(Receiver::s_Calls,
@@ -660,11 +660,11 @@ TEST_F(TemplatesTest, DataEventListenersAreAddedRemovedAndRunOverASnapshot)
     const ListenerToken first = event.AddListener(
         [&]
         {
-            calls.push_back("first");
-            event.RemoveListener(second);                        // still called in this raise
-            event.AddListener([&] { calls.push_back("late"); }); // not called in this raise
+            calls.emplace_back("first");
+            event.RemoveListener(second);                           // still called in this raise
+            event.AddListener([&] { calls.emplace_back("late"); }); // not called in this raise
         });
-    second = event.AddListener([&] { calls.push_back("second"); });
+    second = event.AddListener([&] { calls.emplace_back("second"); });
     event.Invoke();
     EXPECT_THAT(calls, ElementsAre("first", "second"));
 

@@ -25,7 +25,7 @@ std::shared_ptr<CollisionMesh> Corners()
 {
     auto mesh = std::make_shared<CollisionMesh>();
     for (int i = 0; i < 8; ++i)
-        mesh->vertices.push_back({i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f});
+        mesh->vertices.emplace_back(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
     mesh->indices = {0, 1, 2};
     return mesh;
 }

@@ -30,8 +30,8 @@ public:
     std::vector<std::string> calls;
 
 protected:
-    void OnApplicationFocus(bool focused) override { calls.push_back(focused ? "focus" : "blur"); }
-    void OnApplicationPause(bool paused) override { calls.push_back(paused ? "pause" : "resume"); }
+    void OnApplicationFocus(bool focused) override { calls.emplace_back(focused ? "focus" : "blur"); }
+    void OnApplicationPause(bool paused) override { calls.emplace_back(paused ? "pause" : "resume"); }
 };
 ENGINE_REGISTER_TYPE(FocusProbe, "tests.render.FocusProbe") {}
 

@@ -64,9 +64,8 @@ TEST_F(SequenceTest, AppendJoinIntervalsAndPrependPlaceTheirTweens)
     float c = 0.0f;
     float d = 0.0f;
     std::vector<std::pair<std::string, int64_t>> starts;
-    auto noteStart = [&](const char* name) {
-        return [&starts, name] { starts.push_back({name, Time::FrameCount()}); };
-    };
+    auto noteStart = [&](const char* name)
+    { return [&starts, name] { starts.emplace_back(name, Time::FrameCount()); }; };
 
     Sequence sequence = Tweens::NewSequence();
     sequence.Append(LinearTo(m_A, 1.0f, 1.0f).OnStart(noteStart("A")))
@@ -153,9 +152,9 @@ TEST_F(SequenceTest, KilledSequenceStaysWhereItIsUnlessAskedToComplete)
         Sequence sequence = Tweens::NewSequence();
         Tween child = LinearTo(m_A, 10.0f, 1.0f);
         sequence.Append(child)
-            .AppendCallback([&] { calls.push_back("callback"); })
-            .OnComplete([&] { calls.push_back("complete"); })
-            .OnKill([&] { calls.push_back("kill"); });
+            .AppendCallback([&] { calls.emplace_back("callback"); })
+            .OnComplete([&] { calls.emplace_back("complete"); })
+            .OnKill([&] { calls.emplace_back("kill"); });
         Quarters(2);
         sequence.Kill(complete);
         if (complete)

@@ -82,8 +82,8 @@ TEST_F(TweenTest, KillStopsWhereItIsUnlessAskedToComplete)
 {
     std::vector<std::string> calls;
     Tween stopped =
-        FloatTo(10.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { calls.push_back("complete"); });
-    stopped.OnKill([&] { calls.push_back("kill"); });
+        FloatTo(10.0f, 1.0f).SetEase(Ease::Linear).OnComplete([&] { calls.emplace_back("complete"); });
+    stopped.OnKill([&] { calls.emplace_back("kill"); });
     RunFrames(25);
     stopped.Kill();
     EXPECT_NEAR(m_Value, 5.0f, 1e-4f);
@@ -96,8 +96,8 @@ TEST_F(TweenTest, KillStopsWhereItIsUnlessAskedToComplete)
     EXPECT_EQ(calls.size(), 1u);
 
     calls.clear();
-    Tween completed = FloatTo(20.0f, 1.0f).OnComplete([&] { calls.push_back("complete"); });
-    completed.OnKill([&] { calls.push_back("kill"); });
+    Tween completed = FloatTo(20.0f, 1.0f).OnComplete([&] { calls.emplace_back("complete"); });
+    completed.OnKill([&] { calls.emplace_back("kill"); });
     completed.Kill(true);
     EXPECT_EQ(m_Value, 20.0f);
     EXPECT_EQ(calls, (std::vector<std::string>{"complete", "kill"}));

@@ -53,29 +53,29 @@ TEST_F(ButtonTest, AClickRunsTheDataCallsInOrderThenTheCodeListeners)
 {
     m_Button->OnClick().AddCall(*m_Actions, "Level", 3);
     m_Button->OnClick().AddCall(m_Image->GetGameObject(), "Play");
-    m_Button->OnClick().AddListener([] { g_Calls.push_back("listener"); });
+    m_Button->OnClick().AddListener([] { g_Calls.emplace_back("listener"); });
     Tap(540, 960);
     EXPECT_EQ(g_Calls, (Calls{"Button.Level(3)", "Button.Play", "listener"}));
 }
 
 TEST_F(ButtonTest, ListenersCanBeRemovedAndReplaced)
 {
-    ListenerToken first = m_Button->OnClick().AddListener([] { g_Calls.push_back("first"); });
-    m_Button->OnClick().AddListener([] { g_Calls.push_back("second"); });
+    ListenerToken first = m_Button->OnClick().AddListener([] { g_Calls.emplace_back("first"); });
+    m_Button->OnClick().AddListener([] { g_Calls.emplace_back("second"); });
     m_Button->OnClick().RemoveListener(first);
     Tap(540, 960);
     EXPECT_EQ(g_Calls, Calls{"second"});
 
     g_Calls.clear();
     m_Button->OnClick().RemoveAllListeners();
-    m_Button->OnClick().AddListener([] { g_Calls.push_back("replacement"); });
+    m_Button->OnClick().AddListener([] { g_Calls.emplace_back("replacement"); });
     Tap(540, 960);
     EXPECT_EQ(g_Calls, Calls{"replacement"});
 }
 
 TEST_F(ButtonTest, NotInteractableItSwallowsTheClickAndDoesNothing)
 {
-    m_Button->OnClick().AddListener([] { g_Calls.push_back("clicked"); });
+    m_Button->OnClick().AddListener([] { g_Calls.emplace_back("clicked"); });
     m_Button->SetInteractable(false);
     Tap(540, 960);
     EXPECT_TRUE(g_Calls.empty());

@@ -34,7 +34,7 @@ protected:
         }
     }
     void OnViewModelsReady() override { ++readyCalls; }
-    void DisposeManaged() override { Trace().push_back("dispose view"); }
+    void DisposeManaged() override { Trace().emplace_back("dispose view"); }
 };
 
 ENGINE_REGISTER_TYPE(TestView, "tests.framework.TestView") {}

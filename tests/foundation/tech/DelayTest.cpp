@@ -165,11 +165,11 @@ TEST_F(DelayTest, SkipIfRunsTheCompletionAtOnce)
 {
     bool skip = false;
     std::vector<std::string> calls;
-    DelayAction& delay = ExtendedAction::Delay([&] { calls.push_back("action"); }, 10);
-    delay.OnDelaySkipped = [&] { calls.push_back("skipped"); };
-    delay.OnDelayCompleted = [&] { calls.push_back("completed"); };
-    delay.OnActionStart = [&] { calls.push_back("start"); };
-    delay.OnActionCompleted = [&] { calls.push_back("done"); };
+    DelayAction& delay = ExtendedAction::Delay([&] { calls.emplace_back("action"); }, 10);
+    delay.OnDelaySkipped = [&] { calls.emplace_back("skipped"); };
+    delay.OnDelayCompleted = [&] { calls.emplace_back("completed"); };
+    delay.OnActionStart = [&] { calls.emplace_back("start"); };
+    delay.OnActionCompleted = [&] { calls.emplace_back("done"); };
     delay.SkipIf([&] { return skip; }).Begin();
     Run(3);
     EXPECT_TRUE(calls.empty());

@@ -218,7 +218,7 @@ TEST_F(BreakWallTest, FiveWallsOfThirtyBricksWithinFourSecondsGrowTheBrickPoolPa
 {
     std::vector<Vector3> layout;
     for (int i = 0; i < 30; ++i)
-        layout.push_back({static_cast<float>(i % 6) * 0.5f, static_cast<float>(i / 6) * 0.25f, 0});
+        layout.emplace_back(static_cast<float>(i % 6) * 0.5f, static_cast<float>(i / 6) * 0.25f, 0);
     InstallTemplates({{"fx/BrokenWall.json", BrokenWall(layout)}});
     fx->Init();
     ASSERT_EQ(fx->m_OriginalBrickPos.size(), 30u);

@@ -79,7 +79,7 @@ TEST_F(ControllerTest, ActsOnlyWhileActiveAndAttachesOnce)
 TEST_F(ControllerTest, ListensOnlyToThePhasesItHasActionsFor)
 {
     Controller controller(
-        {{ControlInputType::TAP_EXIT, [this](engine::Vector2) { trace.push_back("throw"); }},
+        {{ControlInputType::TAP_EXIT, [this](engine::Vector2) { trace.emplace_back("throw"); }},
          {ControlInputType::TAP_ENTER, nullptr}});
     controller.ActiveListeners(true);
     EXPECT_EQ(Listeners(ControlInputType::TAP_ENTER), 0u);

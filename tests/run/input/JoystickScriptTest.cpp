@@ -41,10 +41,10 @@ protected:
     }
     void RecordSwipes(JoystickScript& target)
     {
-        target.SwipeRight.AddListener([this] { swipes.push_back("right"); });
-        target.SwipeLeft.AddListener([this] { swipes.push_back("left"); });
-        target.SwipeUp.AddListener([this] { swipes.push_back("up"); });
-        target.SwipeDown.AddListener([this] { swipes.push_back("down"); });
+        target.SwipeRight.AddListener([this] { swipes.emplace_back("right"); });
+        target.SwipeLeft.AddListener([this] { swipes.emplace_back("left"); });
+        target.SwipeUp.AddListener([this] { swipes.emplace_back("up"); });
+        target.SwipeDown.AddListener([this] { swipes.emplace_back("down"); });
     }
     // Presses at (x, y) and runs the press frame.
     void PressAt(float x, float y)
