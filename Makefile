@@ -1,5 +1,5 @@
-# make run   builds and starts the game
-# make test  builds and runs every test (optimised build)
+# make run   builds the game alone and starts it
+# make test  builds everything and runs every test (optimised build)
 # make asan  builds and runs every test under AddressSanitizer + UndefinedBehaviorSanitizer
 # make bench builds and runs the benchmarks
 # make format        applies clang-format to every source file; make format-check only reports (CI runs it)
@@ -7,16 +7,19 @@
 PRESET ?= release
 ARGS ?=
 
-.PHONY: setup build run test asan bench format format-check tidy clean
+.PHONY: setup configure build run test asan bench format format-check tidy clean
 
 setup:
 	@scripts/setup
 
-build: setup
+configure: setup
 	@cmake --preset $(PRESET) >/dev/null
+
+build: configure
 	@cmake --build --preset $(PRESET)
 
-run: build
+run: configure
+	@cmake --build --preset $(PRESET) --target chiselrun
 	build/$(PRESET)/app/chiselrun $(ARGS)
 
 test: build

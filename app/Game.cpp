@@ -3,6 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlAudioBackend.h"
+#include "engine/base/Assert.h"
 #include "engine/core/AssetSource.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
@@ -31,9 +32,12 @@
 #include "engine/video/FfmpegVideoDecoder.h"
 #include "sdk/Corvex.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
-
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 
 #ifndef CHISELRUN_SOURCE_ASSETS
 #define CHISELRUN_SOURCE_ASSETS "assets"
@@ -52,6 +56,18 @@ constexpr const char* kDefaultNow = "2026-01-01T12:00:00.000Z";
 // Unsaved preference changes are written at most this often (real seconds), and always at focus loss and
 // quit.
 constexpr double kPreferencesSaveInterval = 2.0;
+
+// Writes `text` as the whole of the file at `path`; false, with errno set, when any part of it fails (a full
+// disk shows only when the file is closed).
+bool WriteWholeFile(const std::string& path, std::string_view text)
+{
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    const bool closed = std::fclose(file) == 0;
+    return written && closed;
+}
 
 void InstallAssetFolder()
 {
@@ -73,23 +89,12 @@ Game::~Game() = default;
 int Game::Run()
 {
     if (!Boot())
-        return 1;
+        return kExitRunFailed;
     PlayFrames();
-    WriteScreenshot();
+    const bool screenshotWritten = WriteScreenshot();
     Shutdown();
-    if (!m_Options.reportPath.empty())
-    {
-        std::FILE* file = std::fopen(m_Options.reportPath.c_str(), "w");
-        if (!file)
-        {
-            engine::Log::Error("--report: cannot write {}", m_Options.reportPath);
-            return 1;
-        }
-        const std::string text = Report().dump(2) + "\n";
-        std::fwrite(text.data(), 1, text.size(), file);
-        std::fclose(file);
-    }
-    return 0;
+    const bool reportWritten = WriteReport();
+    return screenshotWritten && reportWritten ? kExitSuccess : kExitRunFailed;
 }
 
 bool Game::Boot()
@@ -169,7 +174,8 @@ void Game::PlayFrames()
     auto previous = std::chrono::steady_clock::now();
     while (!IsOver())
     {
-        double delta = m_Options.frameStep;
+        // A headless frame counts on every clock as Runtime::Tick counts it on game time: at most the cap.
+        double delta = std::min(m_Options.frameStep, engine::Time::MaximumDeltaTime());
         if (m_Window)
         {
             m_Window->PollEvents();
@@ -192,17 +198,32 @@ void Game::PlayFrames()
     }
 }
 
-void Game::WriteScreenshot()
+bool Game::WriteScreenshot()
 {
     if (m_Options.screenshot.empty())
-        return;
+        return true;
     if (!m_Offscreen)
     {
         engine::Log::Error("--screenshot: no offscreen renderer here; {} was not written",
                            m_Options.screenshot);
-        return;
+        return false;
     }
-    m_Offscreen->WriteFrame(m_Options.screenshot);
+    return m_Offscreen->WriteFrame(m_Options.screenshot); // says why it was not written
+}
+
+bool Game::WriteReport() const
+{
+    if (m_Options.reportPath.empty())
+        return true;
+    // Text from outside (the cohort, file names) may hold bytes that are not UTF-8: they become U+FFFD.
+    const std::string text =
+        Report().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+    if (!WriteWholeFile(m_Options.reportPath, text))
+    {
+        engine::Log::Error("--report: cannot write {}: {}", m_Options.reportPath, std::strerror(errno));
+        return false;
+    }
+    return true;
 }
 
 void Game::ConfigureClocks()
@@ -213,13 +234,9 @@ void Game::ConfigureClocks()
     if (!m_Options.headless)
         return;
     engine::DateTime start;
-    const std::string now = m_Options.now.empty() ? kDefaultNow : m_Options.now;
-    if (!engine::DateTime::TryParseIso8601(now, start))
-    {
-        engine::Log::Error("--now: \"{}\" is not an ISO 8601 date; using {}", now, kDefaultNow);
-        engine::DateTime::TryParseIso8601(kDefaultNow, start);
-    }
-    engine::WallClock::UseFixed(start.ToUniversalTime());
+    const bool parsed = ParseStartInstant(m_Options.now.empty() ? kDefaultNow : m_Options.now, start);
+    ENGINE_ASSERT(parsed, "--now is checked when the command line is read");
+    engine::WallClock::UseFixed(start);
     engine::WallClock::SetLocalOffset(engine::TimeSpan());
     engine::Runtime::AddHook(engine::FramePhase::FrameStart,
                              [] { engine::WallClock::Advance(engine::Time::UnscaledDeltaTime()); });
@@ -233,7 +250,7 @@ bool Game::ConfigureInput()
         auto script = engine::ScriptedInput::FromFile(m_Options.inputScript, error);
         if (!script)
         {
-            engine::Log::Error("--input: {}: {}", m_Options.inputScript, error);
+            engine::Log::Error("--input: {}", error); // the error starts with the file's name
             return false;
         }
         engine::Input::SetSource(script);

@@ -36,7 +36,9 @@ private:
     void ConfigureOutput();
     void PlayFrames();
     bool IsOver() const;
-    void WriteScreenshot();
+    // Each says why when the file was not written.
+    bool WriteScreenshot();
+    bool WriteReport() const;
     void Shutdown();
 
     AppOptions m_Options;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -262,6 +264,22 @@ bool CheckScriptHeader(const nlohmann::json& script, std::string& error)
     }
     return true;
 }
+
+// The file's bytes, or nothing when it cannot be opened or read (the stream buffer throws on a read error).
+std::optional<std::string> ReadWholeFile(const std::string& path)
+{
+    std::ifstream stream(path, std::ios::binary);
+    if (!stream)
+        return std::nullopt;
+    try
+    {
+        return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    }
+    catch (const std::ios_base::failure&)
+    {
+        return std::nullopt;
+    }
+}
 } // namespace
 
 ScriptedInput::ScriptedInput(std::string name, std::vector<ScriptEvent> events)
@@ -287,18 +305,24 @@ std::shared_ptr<ScriptedInput> ScriptedInput::FromJson(const nlohmann::json& scr
 
 std::shared_ptr<ScriptedInput> ScriptedInput::FromFile(const std::string& path, std::string& error)
 {
-    std::ifstream stream(path);
-    if (!stream)
+    std::error_code code;
+    if (!std::filesystem::is_regular_file(path, code))
     {
-        error = fmt::format("{}: cannot open the input script", path);
+        error = fmt::format("{}: cannot open the input script (not a file)", path);
+        return nullptr;
+    }
+    const std::optional<std::string> text = ReadWholeFile(path);
+    if (!text)
+    {
+        error = fmt::format("{}: cannot read the input script", path);
         return nullptr;
     }
     nlohmann::json script;
     try
     {
-        script = nlohmann::json::parse(stream);
+        script = nlohmann::json::parse(*text);
     }
-    catch (const nlohmann::json::parse_error& parseError)
+    catch (const nlohmann::json::exception& parseError) // a syntax error or a number out of range
     {
         error = fmt::format("{}: not valid JSON: {}", path, parseError.what());
         return nullptr;

@@ -1,6 +1,8 @@
 #include "engine/render/ImageCodec.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
@@ -31,7 +33,18 @@ bool WritePng(const std::string& path, const Image& image)
     // Our rows run bottom-up; PNG rows run top-down.
     stbi_flip_vertically_on_write(1);
     const int stride = image.width * static_cast<int>(sizeof(Color32));
-    return stbi_write_png(path.c_str(), image.width, image.height, 4, image.pixels.data(), stride) != 0;
+    std::string png;
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
+    if (stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.pixels.data(), stride) == 0)
+        return false;
+    // Written here rather than by stb, which does not report a failed write or close (a full disk).
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
+    return std::fclose(file) == 0 && written;
 }
 
 } // namespace engine

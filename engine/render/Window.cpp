@@ -53,6 +53,22 @@ SDL_GLContext CreateContext(SDL_Window* window)
     return SDL_GL_CreateContext(window);
 }
 
+// Picks the video driver from the environment before SDL probes, so that a machine without a display hears
+// nothing from the display libraries (the Wayland library complains on stderr when it finds no session).
+// SDL_VIDEODRIVER, when set, is left to SDL. False when there is no display to open a window on.
+bool ChooseVideoDriver()
+{
+    if (std::getenv("SDL_VIDEODRIVER"))
+        return true;
+    const bool wayland = std::getenv("WAYLAND_DISPLAY") != nullptr;
+    const bool x11 = std::getenv("DISPLAY") != nullptr;
+    if (!wayland && !x11)
+        return false;
+    if (!wayland)
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    return true;
+}
+
 } // namespace
 
 Window::Window() = default;
@@ -74,6 +90,12 @@ Window::~Window()
 bool Window::Open(const WindowDef& def)
 {
     m_Def = def;
+    if (!ChooseVideoDriver())
+    {
+        Log::Warning(
+            "No display for a window (neither WAYLAND_DISPLAY nor DISPLAY is set); running headless");
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
         Log::Warning("No display for a window ({}); running headless", SDL_GetError());

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -300,6 +301,32 @@ TEST_F(ScriptedInputFileTest, FileErrorsStartWithThePath)
     EXPECT_EQ(ScriptedInput::FromFile(Write(R"({"kind": "input-script", "events": [{"frame": 0}]})"), error),
               nullptr);
     EXPECT_EQ(error, m_Path + ": events[0].action: missing");
+}
+
+// Files that made the JSON reader or the stream throw: each gives an error that names the file once.
+TEST_F(ScriptedInputFileTest, UnreadableFilesGiveAnErrorNotAnException)
+{
+    const std::string folder = ::testing::TempDir() + "scripted-input-folder";
+    std::filesystem::create_directories(folder);
+    const struct
+    {
+        std::string path;
+        std::string start;
+    } cases[] = {
+        {folder, folder + ": cannot open"},
+        {Write(R"({"kind": "input-script", "events": [{"time": 1e999, "action": "move", "x": 0, "y": 0}]})"),
+         m_Path + ": not valid JSON"},
+    };
+    for (const auto& testCase : cases)
+    {
+        SCOPED_TRACE(testCase.path);
+        std::string error;
+        std::shared_ptr<ScriptedInput> script;
+        EXPECT_NO_THROW(script = ScriptedInput::FromFile(testCase.path, error));
+        EXPECT_EQ(script, nullptr);
+        EXPECT_EQ(error.rfind(testCase.start, 0), 0u) << error;
+        EXPECT_EQ(error.find(testCase.path, 1), std::string::npos) << error;
+    }
 }
 
 } // namespace

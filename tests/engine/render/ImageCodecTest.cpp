@@ -55,6 +55,8 @@ TEST(ImageCodec, AnUnwritablePathFails)
 {
     const Image image{1, 1, {{1, 2, 3, 4}}};
     EXPECT_FALSE(WritePng("/nonexistent-folder/frame.png", image));
+    // A full disk: the file opens, the bytes are lost when it is closed.
+    EXPECT_FALSE(WritePng("/dev/full", image));
 }
 
 } // namespace

@@ -42,12 +42,16 @@ namespace
 class ScopedEnvironment
 {
 public:
+    // A null value unsets the variable.
     ScopedEnvironment(const char* name, const char* value) : m_Name(name)
     {
         const char* previous = std::getenv(name);
         m_HadValue = previous != nullptr;
         m_Previous = previous ? previous : "";
-        setenv(name, value, 1);
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
     }
     ~ScopedEnvironment()
     {
@@ -123,6 +127,21 @@ TEST(Window, WithoutADisplayOpenFailsWithOneMessage)
         window.Present();
         EXPECT_FALSE(window.ShouldClose());
     }
+}
+
+// With neither session variable set, no display library is probed (the Wayland one would print its own
+// error).
+TEST(Window, WithoutASessionOpenFailsBeforeProbingWithOneMessage)
+{
+    ScopedEnvironment driver("SDL_VIDEODRIVER", nullptr);
+    ScopedEnvironment wayland("WAYLAND_DISPLAY", nullptr);
+    ScopedEnvironment x11("DISPLAY", nullptr);
+    LogCapture capture;
+    Window window;
+    EXPECT_FALSE(window.Open());
+    EXPECT_EQ(capture.Count(LogLevel::Warning, "neither WAYLAND_DISPLAY nor DISPLAY"), 1);
+    EXPECT_EQ(capture.Messages().size(), 1u);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
 }
 
 // Mesa's driver, which SDL loads for the window and unloads when video quits, leaves its own allocations
