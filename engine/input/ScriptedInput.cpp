@@ -1,5 +1,6 @@
 #include "engine/input/ScriptedInput.h"
 
+#include "engine/core/JsonText.h"
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -293,17 +294,15 @@ std::shared_ptr<ScriptedInput> ScriptedInput::FromFile(const std::string& path, 
         error = fmt::format("{}: cannot open the input script", path);
         return nullptr;
     }
-    nlohmann::json script;
-    try
+    const std::string text((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
+    std::string parseError;
+    std::optional<nlohmann::json> script = ParseJsonText<nlohmann::json>(text, parseError);
+    if (!script)
     {
-        script = nlohmann::json::parse(stream);
-    }
-    catch (const nlohmann::json::parse_error& parseError)
-    {
-        error = fmt::format("{}: not valid JSON: {}", path, parseError.what());
+        error = fmt::format("{}: not valid JSON: {}", path, parseError);
         return nullptr;
     }
-    std::shared_ptr<ScriptedInput> input = FromJson(script, error);
+    std::shared_ptr<ScriptedInput> input = FromJson(*script, error);
     if (!input)
         error = fmt::format("{}: {}", path, error);
     return input;
