@@ -1,6 +1,7 @@
 #include "engine/anim/AnimJson.h"
 
 #include "engine/core/AssetSource.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 
 #include <fmt/format.h>
@@ -25,12 +26,10 @@ std::optional<nlohmann::json> ReadJsonAsset(std::string_view operation, std::str
         error = fmt::format("{} \"{}\": no such file", operation, assetPath);
         return std::nullopt;
     }
-    nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded())
-    {
-        error = fmt::format("{} \"{}\": not valid JSON", operation, assetPath);
-        return std::nullopt;
-    }
+    std::string parseError;
+    std::optional<nlohmann::json> json = ParseJsonText<nlohmann::json>(*text, parseError);
+    if (!json)
+        error = fmt::format("{} \"{}\": not valid JSON: {}", operation, assetPath, parseError);
     return json;
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/AssetSource.h"
 #include "engine/core/FieldCodecs.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Templates.h"
 
@@ -128,16 +129,15 @@ std::optional<nlohmann::json> Resources::ReadDocument(std::string_view path, std
     }
     if (resolvedPath)
         *resolvedPath = *resolved;
-    nlohmann::json document;
-    try
+    std::string parseError;
+    std::optional<nlohmann::json> parsed =
+        ParseJsonText<nlohmann::json>(AssetSource::ReadText(*resolved).value_or(""), parseError);
+    if (!parsed)
     {
-        document = nlohmann::json::parse(AssetSource::ReadText(*resolved).value_or(""));
-    }
-    catch (const nlohmann::json::parse_error& error)
-    {
-        fields::LogError(operation, *resolved, "", error.what());
+        fields::LogError(operation, *resolved, "", parseError);
         return std::nullopt;
     }
+    nlohmann::json& document = *parsed;
     if (!document.is_object())
     {
         fields::LogError(operation, *resolved, "",

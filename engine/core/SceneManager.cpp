@@ -1,6 +1,7 @@
 #include "engine/core/SceneManager.h"
 
 #include "engine/core/AssetSource.h"
+#include "engine/core/JsonText.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
@@ -119,8 +120,9 @@ bool SceneManager::LoadBuildList(std::string_view path)
         Log::Error("LoadBuildList: {} is missing", path);
         return false;
     }
-    nlohmann::json json = nlohmann::json::parse(*text, nullptr, false);
-    if (json.is_discarded() || !json.is_object() || !json.contains("scenes") || !json["scenes"].is_array())
+    std::string parseError;
+    nlohmann::json json = ParseJsonText<nlohmann::json>(*text, parseError).value_or(nullptr);
+    if (!json.is_object() || !json.contains("scenes") || !json["scenes"].is_array())
     {
         Log::Error("LoadBuildList: {} is not a build list (an object with a \"scenes\" array)", path);
         return false;

@@ -1,5 +1,6 @@
 #include "engine/input/ScriptedInput.h"
 
+#include "engine/core/JsonText.h"
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -317,17 +318,14 @@ std::shared_ptr<ScriptedInput> ScriptedInput::FromFile(const std::string& path, 
         error = fmt::format("{}: cannot read the input script", path);
         return nullptr;
     }
-    nlohmann::json script;
-    try
+    std::string parseError;
+    std::optional<nlohmann::json> script = ParseJsonText<nlohmann::json>(*text, parseError);
+    if (!script)
     {
-        script = nlohmann::json::parse(*text);
-    }
-    catch (const nlohmann::json::exception& parseError) // a syntax error or a number out of range
-    {
-        error = fmt::format("{}: not valid JSON: {}", path, parseError.what());
+        error = fmt::format("{}: not valid JSON: {}", path, parseError);
         return nullptr;
     }
-    std::shared_ptr<ScriptedInput> input = FromJson(script, error);
+    std::shared_ptr<ScriptedInput> input = FromJson(*script, error);
     if (!input)
         error = fmt::format("{}: {}", path, error);
     return input;

@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 constexpr std::string_view kTemporarySuffix = ".chiselrun-tmp";
 // How many temporary names a write tries before it gives up (another process may hold the first ones).
 constexpr int kTemporaryNameAttempts = 64;
+constexpr std::string_view kCorruptSuffix = ".corrupt";
 
 enum class Access
 {
@@ -301,20 +302,60 @@ bool Files::WriteBytes(FileRoot root, std::string_view relativePath, std::span<c
     return path && WriteAtomically(kOperation, *path, AsChars(bytes));
 }
 
+namespace
+{
+// Whether the open file is non-empty and does not end with a line break: a line cut short by a crash.
+bool EndsInTornLine(int descriptor)
+{
+    const off_t size = ::lseek(descriptor, 0, SEEK_END);
+    char last = '\n';
+    return size > 0 && ::pread(descriptor, &last, 1, size - 1) == 1 && last != '\n';
+}
+
+bool Append(std::string_view operation, FileRoot root, std::string_view relativePath, std::string_view text,
+            bool asLine)
+{
+    std::optional<fs::path> path = Resolve(operation, root, relativePath, Access::Write);
+    if (!path || !EnsureParentFolder(operation, *path))
+        return false;
+    FileDescriptor file(OpenRetrying(*path, (asLine ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND, 0666));
+    if (!file.IsOpen())
+        return FailWrite(operation, *path, "opening", errno);
+    if (asLine && EndsInTornLine(file.Get()) && !WriteAll(file.Get(), "\n"))
+        return FailWrite(operation, *path, "ending the torn last line of", errno);
+    if (!WriteAll(file.Get(), text) || (asLine && !text.ends_with('\n') && !WriteAll(file.Get(), "\n")))
+        return FailWrite(operation, *path, "appending", errno);
+    if (!file.Close())
+        return FailWrite(operation, *path, "closing", errno);
+    return true;
+}
+} // namespace
+
 bool Files::AppendText(FileRoot root, std::string_view relativePath, std::string_view text)
 {
-    constexpr std::string_view kOperation = "Files::AppendText";
-    std::optional<fs::path> path = Resolve(kOperation, root, relativePath, Access::Write);
-    if (!path || !EnsureParentFolder(kOperation, *path))
-        return false;
-    FileDescriptor file(OpenRetrying(*path, O_WRONLY | O_CREAT | O_APPEND, 0666));
-    if (!file.IsOpen())
-        return FailWrite(kOperation, *path, "opening", errno);
-    if (!WriteAll(file.Get(), text))
-        return FailWrite(kOperation, *path, "appending", errno);
-    if (!file.Close())
-        return FailWrite(kOperation, *path, "closing", errno);
-    return true;
+    return Append("Files::AppendText", root, relativePath, text, false);
+}
+
+bool Files::AppendLine(FileRoot root, std::string_view relativePath, std::string_view line)
+{
+    return Append("Files::AppendLine", root, relativePath, line, true);
+}
+
+std::optional<std::string> Files::KeepAside(FileRoot root, std::string_view relativePath)
+{
+    constexpr int kMaxBackups = 1000;
+    const std::string base = std::string(relativePath) + std::string(kCorruptSuffix);
+    for (int index = 0; index < kMaxBackups; ++index)
+    {
+        std::string name = index == 0 ? base : fmt::format("{}.{}", base, index);
+        if (Exists(root, name))
+            continue;
+        if (!Rename(root, relativePath, name))
+            return std::nullopt;
+        return name;
+    }
+    Log::Error("Files::KeepAside: no free name to keep \"{}\" aside", Printable(relativePath));
+    return std::nullopt;
 }
 
 bool Files::Delete(FileRoot root, std::string_view relativePath)

@@ -48,6 +48,14 @@ public:
     // where a crash can at worst cut the last line short while everything before it stays intact. Progress
     // and settings are written whole with WriteText/WriteBytes instead.
     static bool AppendText(FileRoot root, std::string_view relativePath, std::string_view text);
+    // Appends one line of a line log (a line break is added when `line` lacks one). A last line left
+    // without its line break by a crash is ended first, so it cannot swallow the new line.
+    static bool AppendLine(FileRoot root, std::string_view relativePath, std::string_view line);
+
+    // Moves a file that cannot be read out of the way of the defaults that replace it, so the player's data
+    // can be recovered by hand: to "<file>.corrupt", or ".corrupt.1", ".corrupt.2", ... when that is taken.
+    // The name it got; nullopt (logged) when it could not be moved.
+    static std::optional<std::string> KeepAside(FileRoot root, std::string_view relativePath);
 
     // Removes a file or an empty folder. True when something was removed; false when there was nothing there
     // (not logged) or on refusal or failure (logged).

@@ -23,10 +23,6 @@ using Json = nlohmann::ordered_json;
 using Value = std::variant<int, float, std::string>;
 using Table = std::map<std::string, Value, std::less<>>;
 
-constexpr std::string_view kCorruptSuffix = ".corrupt";
-// Backups ".corrupt" to ".corrupt.<n>" tried before Save gives up rather than overwrite one.
-constexpr int kMaxCorruptBackups = 1000;
-
 constexpr std::string_view kNaNText = "NaN";
 constexpr std::string_view kInfinityText = "Infinity";
 constexpr std::string_view kNegativeInfinityText = "-Infinity";
@@ -204,7 +200,7 @@ void ReadSection(PreferencesState& state, const std::string& name, const Json& c
 // object.
 std::optional<Json> ReadDocument()
 {
-    std::optional<Json> document = ReadJson(FileRoot::Data, Preferences::kFileName);
+    std::optional<Json> document = ReadJson(FileRoot::Data, Preferences::kFileName, kMaxRecordJsonBytes);
     if (!document)
         return std::nullopt;
     if (!document->is_object())
@@ -265,31 +261,16 @@ Json ToDocument(const Table& values)
     return document;
 }
 
-// The first of "preferences.json.corrupt", "preferences.json.corrupt.1", ... that is free.
-std::optional<std::string> FreeBackupName()
-{
-    std::string base = std::string(Preferences::kFileName) + std::string(kCorruptSuffix);
-    for (int index = 0; index < kMaxCorruptBackups; ++index)
-    {
-        std::string name = index == 0 ? base : fmt::format("{}.{}", base, index);
-        if (!Files::Exists(FileRoot::Data, name))
-            return name;
-    }
-    return std::nullopt;
-}
-
 bool MoveBadFileAside()
 {
     if (!Files::Exists(FileRoot::Data, Preferences::kFileName))
         return true;
-    std::optional<std::string> backup = FreeBackupName();
+    std::optional<std::string> backup = Files::KeepAside(FileRoot::Data, Preferences::kFileName);
     if (!backup)
     {
-        Log::Error("Preferences::Save: no free name to keep the unreadable \"{}\"; not saved", FilePath());
+        Log::Error("Preferences::Save: cannot keep the unreadable \"{}\" aside; not saved", FilePath());
         return false;
     }
-    if (!Files::Rename(FileRoot::Data, Preferences::kFileName, *backup))
-        return false;
     Log::Warning("Preferences::Save: kept the unreadable \"{}\" as \"{}\"", FilePath(), *backup);
     return true;
 }

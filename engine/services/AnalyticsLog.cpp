@@ -52,7 +52,7 @@ const nlohmann::ordered_json& AnalyticsLog::Record(AnalyticsRecord record)
 {
     Recorded().push_back(ToLine(std::move(record)));
     const nlohmann::ordered_json& line = Recorded().back();
-    Files::AppendText(FileRoot::Data, kFileName, DumpJson(line, false) + "\n");
+    Files::AppendLine(FileRoot::Data, kFileName, DumpJson(line, false));
     return line;
 }
 

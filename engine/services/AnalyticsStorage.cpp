@@ -3,10 +3,14 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
 #include "engine/core/WallClock.h"
+#include "engine/platform/Files.h"
 #include "engine/platform/JsonFiles.h"
 #include "engine/platform/Paths.h"
 
 #include <fmt/format.h>
+
+#include <limits>
+#include <type_traits>
 
 namespace engine
 {
@@ -32,44 +36,57 @@ StorageState& State()
     return state;
 }
 
-void ReportBadEntry(std::string_view key, const nlohmann::ordered_json& value)
+void ReportBadEntry(std::string_view key, std::string_view expected, const nlohmann::ordered_json& value)
 {
-    Log::Error("analytics storage: \"{}\" key \"{}\": expected an integer, got {}; using the default",
-               AnalyticsStorage::kFileName, key, value.dump());
+    Log::Error("analytics storage: \"{}\" key \"{}\": expected {}, got {}; using the default",
+               AnalyticsStorage::kFileName, key, expected, value.dump());
 }
 
-// Reads document[key] into `out` when it is an integer; absent keys keep the default silently.
-template <typename I> void ReadInteger(const nlohmann::ordered_json& document, std::string_view key, I& out)
+// Whether the JSON integer fits I without changing its value.
+template <typename I> bool FitsInteger(const nlohmann::ordered_json& value)
+{
+    if (value.is_number_unsigned())
+        return value.get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<I>::max());
+    const int64_t number = value.get<int64_t>();
+    return number >= std::numeric_limits<I>::min() && number <= std::numeric_limits<I>::max();
+}
+
+// Reads document[key] into `out` when it is an integer that I holds; absent keys keep the default silently.
+// False when the entry was refused.
+template <typename I> bool ReadInteger(const nlohmann::ordered_json& document, std::string_view key, I& out)
 {
     auto it = document.find(key);
     if (it == document.end())
-        return;
-    if (!it->is_number_integer())
+        return true;
+    if (!it->is_number_integer() || !FitsInteger<I>(*it))
     {
-        ReportBadEntry(key, *it);
-        return;
+        ReportBadEntry(key, std::is_same_v<I, int> ? "a 32-bit integer" : "a 64-bit integer", *it);
+        return false;
     }
     out = it->get<I>();
+    return true;
 }
 
-void ReadFrom(const nlohmann::ordered_json& document, StorageState& s)
+// Reads the counters from the file's document; false when something in it was refused.
+bool ReadFrom(const nlohmann::ordered_json& document, StorageState& s)
 {
     if (!document.is_object())
     {
         Log::Error("analytics storage: \"{}\": expected an object; using the defaults",
                    AnalyticsStorage::kFileName);
-        return;
+        return false;
     }
-    ReadInteger(document, "launchCount", s.launchCount);
-    ReadInteger(document, "gameCount", s.gameCount);
-    ReadInteger(document, "interstitialCount", s.interstitialCount);
-    ReadInteger(document, "rewardedVideoCount", s.rewardedVideoCount);
+    bool allRead = ReadInteger(document, "launchCount", s.launchCount);
+    allRead &= ReadInteger(document, "gameCount", s.gameCount);
+    allRead &= ReadInteger(document, "interstitialCount", s.interstitialCount);
+    allRead &= ReadInteger(document, "rewardedVideoCount", s.rewardedVideoCount);
     if (auto it = document.find("firstLaunchDate"); it != document.end() && !it->is_null())
     {
-        if (it->is_number_integer())
-            s.firstLaunchDate = it->get<int64_t>();
+        int64_t date = 0;
+        if (ReadInteger(document, "firstLaunchDate", date))
+            s.firstLaunchDate = date;
         else
-            ReportBadEntry("firstLaunchDate", *it);
+            allRead = false;
     }
     if (auto it = document.find("session"); it != document.end())
     {
@@ -79,11 +96,20 @@ void ReadFrom(const nlohmann::ordered_json& document, StorageState& s)
                 "analytics storage: \"{}\" key \"session\": expected {{\"id\": text, \"count\": integer}}, "
                 "got {}; using the default",
                 AnalyticsStorage::kFileName, it->dump());
-            return;
+            return false;
         }
         s.session.id = (*it)["id"].get<std::string>();
-        ReadInteger(*it, "count", s.session.count);
+        allRead &= ReadInteger(*it, "count", s.session.count);
     }
+    return allRead;
+}
+
+// Moves a file that could not be read whole out of the way before the next save replaces it.
+void KeepBadFileAside()
+{
+    if (std::optional<std::string> backup = Files::KeepAside(FileRoot::Data, AnalyticsStorage::kFileName))
+        Log::Warning("analytics storage: kept the unreadable \"{}\" as \"{}\"", AnalyticsStorage::kFileName,
+                     *backup);
 }
 
 StorageState& LoadedState()
@@ -94,9 +120,20 @@ StorageState& LoadedState()
     s = {};
     s.loaded = true;
     s.folderGeneration = Paths::DataFolderGeneration();
-    if (auto document = ReadJson(FileRoot::Data, AnalyticsStorage::kFileName))
-        ReadFrom(*document, s);
+    std::optional<nlohmann::ordered_json> document =
+        ReadJson(FileRoot::Data, AnalyticsStorage::kFileName, kMaxRecordJsonBytes);
+    const bool readWhole =
+        document ? ReadFrom(*document, s) : !Files::Exists(FileRoot::Data, AnalyticsStorage::kFileName);
+    if (!readWhole)
+        KeepBadFileAside();
     return s;
+}
+
+// One more, staying at the largest int rather than overflowing.
+void CountOne(int& counter)
+{
+    if (counter < std::numeric_limits<int>::max())
+        ++counter;
 }
 
 void Save()
@@ -151,29 +188,29 @@ AnalyticsSession AnalyticsStorage::Session()
 void AnalyticsStorage::CountLaunch()
 {
     StorageState& s = LoadedState();
-    ++s.launchCount;
+    CountOne(s.launchCount);
     if (!s.firstLaunchDate)
         s.firstLaunchDate = UtcNowMs();
-    ++s.session.count;
+    CountOne(s.session.count);
     s.session.id = fmt::format("{}-{}", *s.firstLaunchDate, s.session.count);
     Save();
 }
 
 void AnalyticsStorage::CountGame()
 {
-    ++LoadedState().gameCount;
+    CountOne(LoadedState().gameCount);
     Save();
 }
 
 void AnalyticsStorage::CountInterstitialShown()
 {
-    ++LoadedState().interstitialCount;
+    CountOne(LoadedState().interstitialCount);
     Save();
 }
 
 void AnalyticsStorage::CountRewardedVideoShown()
 {
-    ++LoadedState().rewardedVideoCount;
+    CountOne(LoadedState().rewardedVideoCount);
     Save();
 }
 

@@ -174,6 +174,8 @@ std::optional<Json> ReadDiskFile(const std::string& path)
         Log::Error("services: cannot read the remote configuration file \"{}\"; ignoring it", path);
         return std::nullopt;
     }
+    if (!JsonFileWithinSize("services", path, kMaxConfigJsonBytes))
+        return std::nullopt;
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return ParseJson(text, path);
 }
@@ -192,9 +194,9 @@ const ServicesDef& Services::Options()
 ServiceSettings Services::ReadSettings()
 {
     ServiceSettings settings;
-    if (auto defaults = ReadJson(FileRoot::Assets, kAssetFile))
+    if (auto defaults = ReadJson(FileRoot::Assets, kAssetFile, kMaxConfigJsonBytes))
         LayerReader(kAssetFile).Read(*defaults, settings);
-    if (auto local = ReadJson(FileRoot::Data, kDataFile))
+    if (auto local = ReadJson(FileRoot::Data, kDataFile, kMaxConfigJsonBytes))
         LayerReader(kDataFile).Read(*local, settings);
     const ServicesDef& def = Options();
     if (!def.remoteConfigFile.empty())

@@ -2,13 +2,18 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
+#include "engine/platform/Files.h"
 #include "foundation/tech/BinaryPrefs.h"
 #include "foundation/tech/Timer.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
+#include <variant>
 
 namespace TavrinPackages::Tech::Times
 {
@@ -18,6 +23,7 @@ ENGINE_REGISTER_TYPE(TimeManager, "TavrinPackages.Tech.Times.TimeManager") {}
 namespace
 {
 using BinaryPrefs::BinaryPrefs;
+using TavrinPackages::Tech::BinaryPrefs::BinaryValue;
 
 bool Contains(const std::vector<Timer*>& list, const Timer* timer)
 {
@@ -35,9 +41,29 @@ void EraseFirst(std::vector<Timer*>& list, const Timer* timer)
         list.erase(it);
 }
 
+// The stored value of type T; nullopt when the key is absent. A key whose file is there but gives no T (it
+// cannot be read, or holds another type) logs one error and has its file kept aside as
+// "<key>.tavrinsave.corrupt" before the default replaces it, so the player's count can be recovered by hand.
+template <typename T> std::optional<T> ReadStored(std::string_view key)
+{
+    if (BinaryPrefs::HasKey(key, false))
+        if (std::optional<BinaryValue> value = BinaryPrefs::GetObject(key))
+            if (const T* stored = std::get_if<T>(&*value))
+                return *stored;
+    if (!BinaryPrefs::HasKey(key, true))
+        return std::nullopt;
+    const std::string file = std::string(key) + std::string(BinaryPrefs::kExtension);
+    std::optional<std::string> backup = engine::Files::KeepAside(engine::FileRoot::Data, file);
+    engine::Log::Error("TimeManager: \"{}\" holds no readable value; using the default{}", file,
+                       backup ? fmt::format(", the file kept as \"{}\"", *backup) : std::string());
+    return std::nullopt;
+}
+
+// One more, staying at the largest int rather than overflowing.
 void Increment(std::string_view key)
 {
-    BinaryPrefs::SetInt(key, BinaryPrefs::GetInt(key, 0) + 1);
+    const int count = ReadStored<int>(key).value_or(0);
+    BinaryPrefs::SetInt(key, count < std::numeric_limits<int>::max() ? count + 1 : count);
 }
 
 bool IsSameCalendarDay(const engine::DateTime& a, const engine::DateTime& b)
@@ -108,9 +134,18 @@ void TimeManager::Awake()
 
 void TimeManager::CountLaunch()
 {
-    const double lastDay = BinaryPrefs::GetDouble(kLastDayKey, 0);
-    const bool newDay =
-        lastDay == 0 || !IsSameCalendarDay(engine::DateTime::FromOADate(lastDay), engine::WallClock::Now());
+    const bool firstLaunch =
+        !BinaryPrefs::HasKey(kLastDayKey, true) && !BinaryPrefs::HasKey(kLastDayKey, false);
+    const std::optional<double> lastDay = ReadStored<double>(kLastDayKey);
+    if (lastDay && !engine::DateTime::IsOADateInRange(*lastDay))
+        engine::Log::Error("TimeManager: the last day {} is not a date; counting today as the same day",
+                           *lastDay);
+    // A last day that cannot be read is not a new day: only the date is lost, and it is set to today.
+    const bool knownDay = lastDay && engine::DateTime::IsOADateInRange(*lastDay);
+    const bool newDay = firstLaunch || (knownDay && !IsSameCalendarDay(engine::DateTime::FromOADate(*lastDay),
+                                                                       engine::WallClock::Now()));
+    if (!newDay && !knownDay)
+        SetLastDayToNow();
     if (newDay)
     {
         SetLastDayToNow();

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
+#include <iterator>
 #include <vector>
 
 namespace engine
@@ -110,6 +113,72 @@ TEST_F(JsonFilesTest, WriteJsonIsRefusedOutsideTheDataFolder)
 
     EXPECT_EQ(capture.Count(LogLevel::Error, "../escape.json"), 1);
     EXPECT_FALSE(std::filesystem::exists(Root() / "escape.json"));
+}
+
+std::string Nested(int depth, std::string_view inner = "0")
+{
+    return std::string(static_cast<std::size_t>(depth), '[') + std::string(inner) +
+           std::string(static_cast<std::size_t>(depth), ']');
+}
+
+TEST_F(JsonFilesTest, RefusesDocumentsNestedPastTheLimitWithOneErrorNamingTheFile)
+{
+    struct Case
+    {
+        const char* name;
+        std::string text;
+        bool read;
+    };
+    const std::string deepInString = "{\"a\": \"" + std::string(100, '[') + "\"}";
+    const Case cases[] = {
+        {"at-limit.json", Nested(kMaxJsonDepth), true},
+        {"past-limit.json", Nested(kMaxJsonDepth + 1), false},
+        {"hostile.json", Nested(50'000), false},
+        {"deep-object.json", "{\"a\": " + Nested(50'000, "{\"b\": true}") + "}", false},
+        {"brackets-in-text.json", deepInString, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PlaceFile(DataFolder() / c.name, c.text);
+        LogCapture capture;
+
+        EXPECT_EQ(ReadJson(FileRoot::Data, c.name).has_value(), c.read);
+
+        EXPECT_EQ(capture.Count(LogLevel::Error), c.read ? 0 : 1);
+        EXPECT_EQ(capture.Count(LogLevel::Error, (DataFolder() / c.name).string()), c.read ? 0 : 1);
+        EXPECT_EQ(capture.Count(LogLevel::Error, "nested deeper than 64 levels"), c.read ? 0 : 1);
+    }
+}
+
+TEST_F(JsonFilesTest, ManyKeysParseInFileOrderAndARepeatedKeyTakesTheLastValueInItsFirstPlace)
+{
+    constexpr int kKeys = 200'000;
+    std::string text = "{\"repeated\": 1";
+    for (int i = 0; i < kKeys; ++i)
+        text += fmt::format(", \"k{}\": {}", i, i);
+    text += ", \"repeated\": 2}";
+
+    std::optional<Json> document = ParseJson(text, "many-keys");
+
+    ASSERT_TRUE(document.has_value());
+    EXPECT_EQ(document->size(), static_cast<std::size_t>(kKeys) + 1);
+    EXPECT_EQ(document->begin().key(), "repeated");
+    EXPECT_EQ((*document)["repeated"], 2);
+    EXPECT_EQ((*document)["k199999"], 199'999);
+    EXPECT_EQ(std::prev(document->end()).key(), "k199999");
+}
+
+TEST_F(JsonFilesTest, AFileLargerThanItsBoundIsRefusedWithOneError)
+{
+    PlaceFile(DataFolder() / "big.json", "[" + std::string(100, ' ') + "]");
+    LogCapture capture;
+
+    EXPECT_EQ(ReadJson(FileRoot::Data, "big.json", 64), std::nullopt);
+    EXPECT_TRUE(ReadJson(FileRoot::Data, "big.json", 102).has_value());
+
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+    EXPECT_EQ(capture.Count(LogLevel::Error, (DataFolder() / "big.json").string()), 1);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 namespace engine
 {
 namespace
@@ -56,6 +58,21 @@ TEST_F(AnalyticsLogTest, TheFileGrowsAcrossProcesses)
     AnalyticsLog::Record({.kind = "session_started"});
     EXPECT_EQ(AnalyticsLog::Count(), 1u);
     EXPECT_EQ(DataLines("analytics.jsonl").size(), 2u);
+}
+
+TEST_F(AnalyticsLogTest, AnAppendAfterATornLastLineStartsOnANewLine)
+{
+    PlaceFile(DataFolder() / "analytics.jsonl", "{\"kind\":\"session_started\"}\n{\"kind\":\"sess");
+
+    AnalyticsLog::Record({.kind = "game_started"});
+
+    std::vector<std::string> lines;
+    std::ifstream in(DataFolder() / "analytics.jsonl");
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "{\"kind\":\"sess");
+    EXPECT_EQ(nlohmann::json::parse(lines[2])["kind"], "game_started");
 }
 
 } // namespace

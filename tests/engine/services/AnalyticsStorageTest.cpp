@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <filesystem>
+
 namespace engine
 {
 namespace
@@ -114,6 +117,65 @@ TEST_F(AnalyticsStorageTest, AnotherDataFolderIsReadAfresh)
     EXPECT_EQ(AnalyticsStorage::AppLaunchCount(), 0);
     Paths::SetDataFolder(DataFolder());
     EXPECT_EQ(AnalyticsStorage::AppLaunchCount(), 1);
+}
+
+TEST_F(AnalyticsStorageTest, ACorruptFileIsKeptAsideBeforeTheCountsStartAgain)
+{
+    const std::string torn = "{\"launchCount\": 41, \"gameCount\": 7";
+    PlaceStorage(torn);
+    LogCapture capture;
+
+    AnalyticsStorage::CountLaunch();
+
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+    EXPECT_EQ(FileContent(DataFolder() / "analytics-storage.json.corrupt"), torn);
+    Restart();
+    ExpectCounters(1, 0, 0, 0);
+}
+
+TEST_F(AnalyticsStorageTest, CountersAtTheLargestIntStayThere)
+{
+    PlaceStorage(R"({"launchCount": 2147483647, "gameCount": 2147483647, "interstitialCount": 2147483647,
+                     "rewardedVideoCount": 2147483647, "session": {"id": "x", "count": 2147483647}})");
+
+    AnalyticsStorage::CountLaunch();
+    AnalyticsStorage::CountGame();
+    AnalyticsStorage::CountInterstitialShown();
+    AnalyticsStorage::CountRewardedVideoShown();
+
+    Restart();
+    ExpectCounters(INT_MAX, INT_MAX, INT_MAX, INT_MAX);
+    EXPECT_EQ(AnalyticsStorage::Session().count, INT_MAX);
+}
+
+TEST_F(AnalyticsStorageTest, OutOfRangeIntegersAreRefusedWithOneErrorAndTheDefault)
+{
+    struct Case
+    {
+        const char* content;
+        const char* key;
+    };
+    const Case cases[] = {
+        {R"({"launchCount": 9223372036854775807, "gameCount": 3})", "launchCount"},
+        {R"({"launchCount": 2147483648, "gameCount": 3})", "launchCount"},
+        {R"({"launchCount": -2147483649, "gameCount": 3})", "launchCount"},
+        {R"({"firstLaunchDate": 18446744073709551615, "gameCount": 3})", "firstLaunchDate"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.content);
+        Restart();
+        PlaceStorage(c.content);
+        LogCapture capture;
+
+        ExpectCounters(0, 3, 0, 0);
+        EXPECT_FALSE(AnalyticsStorage::FirstLaunchDateMs());
+
+        EXPECT_EQ(capture.Count(LogLevel::Error), 1);
+        EXPECT_EQ(capture.Count(LogLevel::Error, c.key), 1);
+        EXPECT_EQ(FileContent(DataFolder() / "analytics-storage.json.corrupt"), c.content);
+        std::filesystem::remove(DataFolder() / "analytics-storage.json.corrupt");
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/core/AssetSource.h"
 #include "engine/core/DateTime.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Templates.h"
@@ -13,6 +14,9 @@
 #include "tests/foundation/tech/TechFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <limits>
 
 namespace foundation::testing
 {
@@ -92,6 +96,52 @@ TEST_F(TimeManagerTest, KeepsItsObjectAcrossSceneLoads)
 {
     TimeManager* manager = GameObject::Create("TimeManager").AddComponent<TimeManager>();
     EXPECT_EQ(manager->GetGameObject().GetScene(), &Runtime::KeptScene());
+}
+
+TEST_F(TimeManagerTest, AnUnreadableCounterIsKeptAsideWithOneError)
+{
+    Launch(DateTime(2026, 3, 10, 9, 0, 0));
+    Launch(DateTime(2026, 3, 11, 9, 0, 0));
+    const std::vector<std::uint8_t> damaged = {0x00, 0x01, 0x02};
+    WriteFile("TimeManager_SessionCount.tavrinsave", damaged);
+    engine::LogCapture capture;
+
+    EXPECT_EQ(Launch(DateTime(2026, 3, 11, 10, 0, 0)), (Counts{2, 1, 2}));
+
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error, "TimeManager_SessionCount.tavrinsave"), 2);
+    EXPECT_EQ(ReadFile("TimeManager_SessionCount.tavrinsave.corrupt"), damaged);
+}
+
+TEST_F(TimeManagerTest, ABadLastDayCountsNoNewDay)
+{
+    for (double lastDay : {std::numeric_limits<double>::quiet_NaN(), 1e300, -1e9})
+    {
+        SCOPED_TRACE(lastDay);
+        Launch(DateTime(2026, 3, 10, 9, 0, 0));
+        BinaryPrefs::SetDouble("TimeManager_LastDay", lastDay);
+        BinaryPrefs::ForceSave();
+        Restart();
+        const int days = BinaryPrefs::GetInt("TimeManager_DayCount", 0);
+        engine::LogCapture capture;
+
+        EXPECT_EQ(Launch(DateTime(2026, 3, 10, 10, 0, 0)).days, days);
+        EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1);
+        EXPECT_DOUBLE_EQ(BinaryPrefs::GetDouble("TimeManager_LastDay", 0),
+                         DateTime(2026, 3, 10, 10, 0, 0).ToOADate());
+    }
+}
+
+TEST_F(TimeManagerTest, CountersAtTheLargestIntStayThere)
+{
+    Launch(DateTime(2026, 3, 10, 9, 0, 0));
+    for (std::string_view key :
+         {TimeManager::kDayCountKey, TimeManager::kSessionCountKey, TimeManager::kDailySessionCountKey})
+        BinaryPrefs::SetInt(key, INT_MAX);
+    BinaryPrefs::ForceSave();
+    Restart();
+
+    EXPECT_EQ(Launch(DateTime(2026, 3, 10, 10, 0, 0)), (Counts{INT_MAX, INT_MAX, INT_MAX}));
+    EXPECT_EQ(Launch(DateTime(2026, 3, 11, 10, 0, 0)), (Counts{INT_MAX, INT_MAX, 1}));
 }
 
 } // namespace
