@@ -16,7 +16,8 @@ held=0
 wait "$holder" || held=$?
 [[ $refused != 0 ]] || fail "a second launch on a held data folder was not refused"
 [[ $(wc -l <"$work/refused.out") == 1 ]] || fail "the refusal is not one line: $(cat "$work/refused.out")"
-grep -q "in use by another launch" "$work/refused.out" || fail "the refusal does not say why: $(cat "$work/refused.out")"
+grep -q "in use by another launch" "$work/refused.out" ||
+    fail "the refusal does not say why: $(cat "$work/refused.out")"
 [[ ! -e "$work/refused.json" ]] || fail "the refused launch wrote its report"
 [[ $held == 0 ]] || fail "the holding launch exited with $held"
 [[ "$(session_count "$data")" == 1 && "$(report_launches "$work/holder.json")" == 1 ]] ||

@@ -32,5 +32,6 @@ wait "$pid"
 "$game" --headless --frames 5 --data-dir "$data" --report "$work/last.json" || fail "the last launch failed"
 [[ "$(session_count "$data")" == $((sessions + 1)) ]] ||
     fail "after $sessions interrupted runs and one more the session count is $(session_count "$data")"
-[[ "$(report_launches "$work/last.json")" == $((sessions + 1)) ]] || fail "the last launch counts the launches wrong"
+[[ "$(report_launches "$work/last.json")" == $((sessions + 1)) ]] ||
+    fail "the last launch counts $(report_launches "$work/last.json") launches, not $((sessions + 1))"
 echo "ok: $sessions interrupted runs counted, one of them killed"
