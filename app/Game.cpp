@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include "app/SignalHandling.h"
+
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SdlAudioBackend.h"
@@ -15,10 +17,12 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/math/Random.h"
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/JsonFiles.h"
 #include "engine/platform/Paths.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/SaveCadence.h"
 #include "engine/platform/SystemInfo.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/OffscreenRenderBackend.h"
@@ -30,6 +34,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/video/FfmpegVideoDecoder.h"
+#include "foundation/tech/BinaryPrefs.h"
 #include "sdk/Corvex.h"
 
 #include <algorithm>
@@ -53,8 +58,8 @@ constexpr int kScreenshotHeight = 960;
 // A headless run given neither --frames nor --seconds lasts this long (unscaled seconds).
 constexpr double kDefaultHeadlessSeconds = 10.0;
 constexpr const char* kDefaultNow = "2026-01-01T12:00:00.000Z";
-// Unsaved preference changes are written at most this often (real seconds), and always at focus loss and
-// quit.
+// Unsaved preference changes (both stores) are written at most this often (real seconds), the first at once,
+// and always at focus loss and quit.
 constexpr double kPreferencesSaveInterval = 2.0;
 
 // Writes `text` as the whole of the file at `path`; false, with errno set, when any part of it fails (a full
@@ -106,6 +111,14 @@ bool Game::Boot()
     engine::Paths::Configure({.dataFolder = m_Options.dataDir,
                               .assetFolder = m_Options.assetsDir,
                               .fallbackAssetFolder = CHISELRUN_SOURCE_ASSETS});
+    // Held until the process ends, before anything touches the folder: another launch on it would lose
+    // counts.
+    m_DataFolderLock = std::make_unique<engine::DataFolderLock>(engine::Paths::DataFolder());
+    if (!m_DataFolderLock->IsHeld())
+    {
+        engine::Log::Error("{}", m_DataFolderLock->Error());
+        return false;
+    }
     if (m_Options.debug)
         engine::SystemInfo::SetDebugBuild(true);
     if (!m_Options.language.empty())
@@ -170,7 +183,10 @@ void Game::ConfigureOutput()
 
 void Game::PlayFrames()
 {
-    double lastSave = 0;
+    using TavrinPackages::Tech::BinaryPrefs::BinaryPrefs;
+    engine::SaveCadence saves(kPreferencesSaveInterval);
+    saves.Add({.isDirty = &engine::Preferences::IsDirty, .save = [] { engine::Preferences::Save(); }});
+    saves.Add({.isDirty = &BinaryPrefs::IsDirty, .save = &BinaryPrefs::ForceSave});
     auto previous = std::chrono::steady_clock::now();
     while (!IsOver())
     {
@@ -189,12 +205,7 @@ void Game::PlayFrames()
         if (m_Window)
             m_Window->Present();
         ++m_Frames;
-        if (engine::Preferences::IsDirty() &&
-            engine::Time::RealtimeSinceStartup() - lastSave >= kPreferencesSaveInterval)
-        {
-            engine::Preferences::Save();
-            lastSave = engine::Time::RealtimeSinceStartup();
-        }
+        saves.Tick(engine::Time::RealtimeSinceStartup());
     }
 }
 
@@ -268,7 +279,7 @@ bool Game::ConfigureInput()
 
 bool Game::IsOver() const
 {
-    if (engine::Runtime::HasQuit() || engine::Runtime::IsQuitRequested())
+    if (engine::Runtime::HasQuit() || engine::Runtime::IsQuitRequested() || QuitSignalReceived())
         return true;
     if (m_Options.frames)
         return m_Frames >= *m_Options.frames;

@@ -9,6 +9,7 @@
 namespace engine
 {
 class Window;
+class DataFolderLock;
 class OffscreenRenderBackend;
 } // namespace engine
 
@@ -42,6 +43,7 @@ private:
     void Shutdown();
 
     AppOptions m_Options;
+    std::unique_ptr<engine::DataFolderLock> m_DataFolderLock;
     std::unique_ptr<engine::Window> m_Window;
     std::shared_ptr<engine::OffscreenRenderBackend> m_Offscreen;
     int64_t m_Frames = 0;

@@ -1,5 +1,6 @@
 #include "app/AppOptions.h"
 #include "app/Game.h"
+#include "app/SignalHandling.h"
 
 #include <cstdio>
 #include <exception>
@@ -9,6 +10,7 @@ int main(int argc, char** argv)
     app::AppOptions options;
     if (auto exitCode = app::ParseOptions(argc, argv, options))
         return *exitCode;
+    app::InstallQuitSignalHandlers();
     // Outside values are checked where they are read; an exception that still gets here is our fault, and
     // ends the run with one line rather than an abort.
     try

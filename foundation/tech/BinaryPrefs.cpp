@@ -29,6 +29,8 @@ struct BinaryPrefsState
     bool loaded = false;
     // Entries whose file could not be written; merged into the table when it is read again.
     Table unsaved;
+    // A setter changed the table since it was last written.
+    bool changed = false;
     // The data folder the state belongs to (Paths::DataFolderGeneration); a change starts over.
     std::uint64_t folderGeneration = std::numeric_limits<std::uint64_t>::max();
     engine::Handle<BinaryPrefsFocusListener> focusListener;
@@ -84,6 +86,7 @@ BinaryPrefsState& CurrentFolderState()
         s.table.clear();
         s.unsaved.clear();
         s.loaded = false;
+        s.changed = false;
         s.folderGeneration = generation;
     }
     return s;
@@ -155,8 +158,10 @@ Table& LoadedTable()
 
 void Set(std::string_view operation, std::string_view key, BinaryValue value)
 {
-    if (CheckKey(operation, key))
-        LoadedTable().insert_or_assign(std::string(key), std::move(value));
+    if (!CheckKey(operation, key))
+        return;
+    LoadedTable().insert_or_assign(std::string(key), std::move(value));
+    State().changed = true;
 }
 
 template <typename T, typename D> T Get(std::string_view operation, std::string_view key, D defaultValue)
@@ -297,6 +302,7 @@ void BinaryPrefs::DeleteAll()
     s.table.clear();
     s.unsaved.clear();
     s.loaded = true;
+    s.changed = false;
     engine::Log::Info("{}", kDeletedMessage);
 }
 
@@ -309,6 +315,13 @@ void BinaryPrefs::ForceSave()
             s.unsaved.insert_or_assign(key, std::move(value));
     table.clear();
     s.loaded = false;
+    s.changed = false;
+}
+
+bool BinaryPrefs::IsDirty()
+{
+    const BinaryPrefsState& s = CurrentFolderState();
+    return s.changed || !s.unsaved.empty();
 }
 
 void BinaryPrefs::OnApplicationFocusChanged(bool focused)

@@ -67,6 +67,9 @@ public:
     static void DeleteAll();
     // Writes every entry of the table to its file, then drops the table. Entries that fail stay unsaved.
     static void ForceSave();
+    // Whether a setter changed the table since it was last written, or entries wait unsaved after a failed
+    // write: what ForceSave would write. SetObject and DeleteKey change the files at once and leave it alone.
+    static bool IsDirty();
 
     // Focus loss saves the table when it holds at least one entry (or unsaved entries wait); focus gain does
     // nothing.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 namespace foundation::testing
 {
@@ -198,6 +199,46 @@ TEST_F(BinaryPrefsTest, AFailedWriteKeepsThatEntryAndSavesTheOthers)
     LoseFocus();
     Restart();
     EXPECT_EQ(BinaryPrefs::GetInt("Blocked", 0), 1);
+}
+
+TEST_F(BinaryPrefsTest, OnlySettersMakeTheStoreDirtyAndForceSaveCleansIt)
+{
+    struct Step
+    {
+        const char* name;
+        void (*action)();
+        bool dirtyAfter;
+    };
+    const std::vector<Step> steps = {
+        {"a fresh store", [] {}, false},
+        {"reading", [] { BinaryPrefs::GetInt("A", 0); }, false},
+        {"a setter", [] { BinaryPrefs::SetInt("A", 1); }, true},
+        {"the save", [] { BinaryPrefs::ForceSave(); }, false},
+        {"reading the saved value back", [] { EXPECT_EQ(BinaryPrefs::GetInt("A", 0), 1); }, false},
+        {"a direct write", [] { BinaryPrefs::SetObject("B", 2); }, false},
+        {"a deletion", [] { BinaryPrefs::DeleteKey("B"); }, false},
+        {"a refused key", [] { BinaryPrefs::SetInt("a/b", 1); }, false},
+        {"another setter", [] { BinaryPrefs::SetDouble("C", 0.5); }, true},
+        {"deleting everything", [] { BinaryPrefs::DeleteAll(); }, false},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        step.action();
+        EXPECT_EQ(BinaryPrefs::IsDirty(), step.dirtyAfter);
+    }
+}
+
+TEST_F(BinaryPrefsTest, AnEntryThatFailedToWriteKeepsTheStoreDirtyUntilItIsWritten)
+{
+    std::filesystem::create_directories(Folder() / "Blocked.tavrinsave");
+    BinaryPrefs::SetInt("Blocked", 1);
+    BinaryPrefs::ForceSave();
+    EXPECT_TRUE(BinaryPrefs::IsDirty());
+    std::filesystem::remove(Folder() / "Blocked.tavrinsave");
+    BinaryPrefs::ForceSave();
+    EXPECT_FALSE(BinaryPrefs::IsDirty());
+    EXPECT_TRUE(FileExists("Blocked.tavrinsave"));
 }
 
 TEST_F(BinaryPrefsTest, WritesLeaveNoTemporaryFileWithTheKeyEnding)
