@@ -84,11 +84,8 @@ void SetAside(const FileLocation& file)
 {
     if (!file.persistent)
         return;
-    std::string target = file.path + ".corrupt";
-    for (int n = 1; engine::Files::Exists(engine::FileRoot::Data, target); ++n)
-        target = file.path + ".corrupt." + std::to_string(n);
-    if (engine::Files::Rename(engine::FileRoot::Data, file.path, target))
-        engine::Log::Error("Database: \"{}\" cannot be read; it was moved to \"{}\"", file.path, target);
+    if (const std::optional<std::string> target = engine::Files::KeepAside(engine::FileRoot::Data, file.path))
+        engine::Log::Error("Database: \"{}\" cannot be read; it was moved to \"{}\"", file.path, *target);
 }
 
 std::optional<Json> ParseDocument(const FileLocation& file, const std::string& text, std::string_view kind)
