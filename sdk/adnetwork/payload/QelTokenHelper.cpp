@@ -1,5 +1,6 @@
 #include "sdk/adnetwork/payload/QelTokenHelper.h"
 
+#include "engine/core/JsonText.h"
 #include "engine/platform/Preferences.h"
 #include "engine/services/Purchases.h"
 #include "engine/services/ServiceLog.h"
@@ -52,7 +53,12 @@ std::optional<nlohmann::json> ReadStoredJson(const char* key)
     const std::string text = engine::Preferences::GetString(key);
     if (text.empty())
         return std::nullopt;
-    return nlohmann::json::parse(text);
+    // Nesting is bounded like every stored document's; a refusal is reported as a parse error is.
+    std::string error;
+    std::optional<nlohmann::json> document = engine::ParseJsonText<nlohmann::json>(text, error);
+    if (!document)
+        throw std::runtime_error(fmt::format("\"{}\" is not valid JSON: {}", key, error));
+    return document;
 }
 
 void Require(bool shape, const char* key, const char* expected)

@@ -378,6 +378,19 @@ TEST_F(QelTokenGeneratorTest, UnreadableStoredValuesAreLoggedAndReadAsDefaults)
     EXPECT_EQ(payload["attribution"], Json::object());
 }
 
+TEST_F(QelTokenGeneratorTest, AStoredValueNestedTooDeepIsRefusedLikeAnUnreadableOne)
+{
+    // 100,000 levels would overflow the stack of a recursive parse; the stored text is refused instead.
+    const std::size_t depth = 100000;
+    engine::Preferences::SetString("attribution_data_key", std::string(depth, '[') + std::string(depth, ']'));
+    engine::LogCapture capture;
+    StartSdk();
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error,
+                            "[ADS] QelTokenHelper: QelTokenHelper GetAttributionData error: "),
+              1);
+    EXPECT_EQ(LastPayload()["attribution"], Json::object());
+}
+
 TEST_F(QelTokenGeneratorTest, APayloadThatCannotBeWrittenIsLoggedAndReported)
 {
     engine::Purchases::SetProducts({UnpricedProduct("bad\xff")});
