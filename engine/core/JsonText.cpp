@@ -15,6 +15,7 @@ namespace
 // as it opens. Keys of each open object are indexed, so an object of n keys costs O(n) and not the O(n^2) of
 // ordered_json's own linear key search; a repeated key keeps its first place and takes the last value, as
 // nlohmann's own parser does.
+// NOLINTNEXTLINE(bugprone-exception-escape): only the JSON values' own destructor can throw (bad_alloc).
 template <typename BasicJson> class DocumentBuilder : public nlohmann::json_sax<BasicJson>
 {
 public:
