@@ -14,6 +14,7 @@
 #include "engine/core/Templates.h"
 #include "engine/core/Time.h"
 #include "engine/core/WallClock.h"
+#include "engine/core/WholeFile.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/math/Random.h"
@@ -61,18 +62,6 @@ constexpr const char* kDefaultNow = "2026-01-01T12:00:00.000Z";
 // Unsaved preference changes (both stores) are written at most this often (real seconds), the first at once,
 // and always at focus loss and quit.
 constexpr double kPreferencesSaveInterval = 2.0;
-
-// Writes `text` as the whole of the file at `path`; false, with errno set, when any part of it fails (a full
-// disk shows only when the file is closed).
-bool WriteWholeFile(const std::string& path, std::string_view text)
-{
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    return written && closed;
-}
 
 void InstallAssetFolder()
 {
@@ -229,7 +218,7 @@ bool Game::WriteReport() const
     // Text from outside (the cohort, file names) may hold bytes that are not UTF-8: they become U+FFFD.
     const std::string text =
         Report().dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
-    if (!WriteWholeFile(m_Options.reportPath, text))
+    if (!engine::WriteWholeFile(m_Options.reportPath, text))
     {
         engine::Log::Error("--report: cannot write {}: {}", m_Options.reportPath, std::strerror(errno));
         return false;

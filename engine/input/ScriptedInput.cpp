@@ -1,14 +1,13 @@
 #include "engine/input/ScriptedInput.h"
 
 #include "engine/core/JsonText.h"
+#include "engine/core/WholeFile.h"
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -266,21 +265,6 @@ bool CheckScriptHeader(const nlohmann::json& script, std::string& error)
     return true;
 }
 
-// The file's bytes, or nothing when it cannot be opened or read (the stream buffer throws on a read error).
-std::optional<std::string> ReadWholeFile(const std::string& path)
-{
-    std::ifstream stream(path, std::ios::binary);
-    if (!stream)
-        return std::nullopt;
-    try
-    {
-        return std::string((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-    }
-    catch (const std::ios_base::failure&)
-    {
-        return std::nullopt;
-    }
-}
 } // namespace
 
 ScriptedInput::ScriptedInput(std::string name, std::vector<ScriptEvent> events)

@@ -1,6 +1,6 @@
 #include "engine/render/ImageCodec.h"
+#include "engine/core/WholeFile.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -40,11 +40,7 @@ bool WritePng(const std::string& path, const Image& image)
     if (stbi_write_png_to_func(append, &png, image.width, image.height, 4, image.pixels.data(), stride) == 0)
         return false;
     // Written here rather than by stb, which does not report a failed write or close (a full disk).
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool written = std::fwrite(png.data(), 1, png.size(), file) == png.size();
-    return std::fclose(file) == 0 && written;
+    return WriteWholeFile(path, png);
 }
 
 } // namespace engine

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/TestReset.h"
+#include "engine/core/WholeFile.h"
 #include "engine/platform/JsonFiles.h"
 #include "engine/services/AnalyticsLog.h"
 #include "engine/services/AnalyticsStorage.h"
@@ -13,9 +14,6 @@
 #include "engine/services/RemoteConfig.h"
 #include "engine/services/ServiceLog.h"
 #include "engine/services/StandInPanels.h"
-
-#include <fstream>
-#include <iterator>
 
 namespace engine
 {
@@ -168,16 +166,15 @@ private:
 
 std::optional<Json> ReadDiskFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    if (!JsonFileWithinSize("services", path, kMaxConfigJsonBytes))
+        return std::nullopt;
+    const std::optional<std::string> text = ReadWholeFile(path);
+    if (!text)
     {
         Log::Error("services: cannot read the remote configuration file \"{}\"; ignoring it", path);
         return std::nullopt;
     }
-    if (!JsonFileWithinSize("services", path, kMaxConfigJsonBytes))
-        return std::nullopt;
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return ParseJson(text, path);
+    return ParseJson(*text, path);
 }
 } // namespace
 
