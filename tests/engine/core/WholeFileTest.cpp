@@ -1,4 +1,5 @@
 #include "engine/core/WholeFile.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ namespace engine::testing
 
 TEST(WholeFile, WritesAndReadsBackEveryByteAndFailsWithoutThrowing)
 {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "chiselrun-whole-file";
+    const std::filesystem::path folder = UniqueTempPath("whole-file");
     std::filesystem::create_directories(folder);
     const std::string path = (folder / "bytes.bin").string();
     const std::string bytes("a\0b\nc", 5);

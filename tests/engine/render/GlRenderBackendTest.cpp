@@ -9,6 +9,7 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "tests/engine/render/OffscreenFrameFixture.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -197,7 +198,7 @@ TEST_F(GlRenderBackendTest, FramesWriteToPngFiles)
 {
     Show(Primitives::Box(), Unlit(Color::Red()), {0, 0, 5});
     Frame();
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "render-test-frame.png";
+    const std::filesystem::path path = testing::UniqueTempPath("frame.png");
     ASSERT_TRUE(m_Backend->WriteFrame(path.string()));
     std::ifstream file(path, std::ios::binary);
     std::stringstream bytes;

@@ -2,6 +2,7 @@
 #include "engine/core/AssetSource.h"
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -26,7 +27,7 @@ TEST(ImageCodec, PngRoundTripKeepsPixelsAndTheBottomUpRowOrder)
 {
     // Row 0 (the bottom) red and green, row 1 (the top) blue and half-transparent white.
     const Image image{2, 2, {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 128}}};
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "render-codec-test.png";
+    const std::filesystem::path path = testing::UniqueTempPath("codec.png");
     ASSERT_TRUE(WritePng(path.string(), image));
     const std::string bytes = ReadBytes(path);
     std::filesystem::remove(path);

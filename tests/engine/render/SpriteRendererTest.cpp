@@ -11,6 +11,7 @@
 #include "engine/render/OffscreenRenderBackend.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/Renderer.h"
+#include "tests/support/PngBytes.h"
 #include "tests/support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
@@ -211,22 +212,9 @@ TEST_F(SpriteRendererTest, ASpriteWithoutATextureTakesItsSizeFromTheRect)
     EXPECT_EQ(list.Items()[0].material, SpriteRenderer::DefaultMaterial().get());
 }
 
-std::string PngBytes(int width, int height)
-{
-    const Image image{width, height,
-                      std::vector<Color32>(static_cast<size_t>(width * height), Color32(9, 9, 9, 255))};
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "sprite-renderer-test.png";
-    EXPECT_TRUE(WritePng(path.string(), image));
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    std::filesystem::remove(path);
-    return bytes.str();
-}
-
 TEST_F(SpriteRendererTest, FieldsReadFromData)
 {
-    AssetSource::InstallMemory({{"sprites/Hand.png", PngBytes(64, 32)}});
+    AssetSource::InstallMemory({{"sprites/Hand.png", testing::PngBytes(64, 32)}});
     GameObject& object = GameObject::Create("Finger");
     object.SetActive(false);
     SpriteRenderer& renderer = *object.AddComponent<SpriteRenderer>();
@@ -256,7 +244,7 @@ TEST_F(SpriteRendererTest, FieldsReadFromData)
 
 TEST_F(SpriteRendererTest, BadSpriteDataIsRefusedWithThePlace)
 {
-    AssetSource::InstallMemory({{"sprites/Hand.png", PngBytes(4, 4)}});
+    AssetSource::InstallMemory({{"sprites/Hand.png", testing::PngBytes(4, 4)}});
     SpriteRenderer& renderer = MakeRenderer(nullptr);
     struct Bad
     {

@@ -4,6 +4,7 @@
 #include "engine/core/TestReset.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Text.h"
+#include "tests/support/TempFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -122,7 +123,7 @@ TEST_F(FontTest, AMissingFontLogsOnceAndTextInItIsEmpty)
 TEST_F(FontTest, AFileThatIsNotAFontIsInvalid)
 {
     LogCapture capture;
-    const std::filesystem::path path = std::filesystem::temp_directory_path() / "chiselrun-not-a-font.ttf";
+    const std::filesystem::path path = testing::UniqueTempPath("not-a-font.ttf");
     {
         std::FILE* file = std::fopen(path.c_str(), "wb");
         ASSERT_NE(file, nullptr);
@@ -130,7 +131,7 @@ TEST_F(FontTest, AFileThatIsNotAFontIsInvalid)
         std::fclose(file);
     }
     EXPECT_FALSE(Font::Load(path.string())->IsValid());
-    EXPECT_EQ(capture.Count(LogLevel::Error, "chiselrun-not-a-font.ttf"), 1);
+    EXPECT_EQ(capture.Count(LogLevel::Error, path.filename().string()), 1);
     std::filesystem::remove(path);
 }
 

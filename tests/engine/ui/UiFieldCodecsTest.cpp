@@ -8,6 +8,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/RawImage.h"
 #include "tests/engine/ui/UiFixture.h"
+#include "tests/support/PngBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -22,20 +23,6 @@ namespace engine
 namespace
 {
 
-// The bytes of a small PNG file.
-std::string PngBytes(int width, int height)
-{
-    const std::string path = (std::filesystem::temp_directory_path() / "ui-codec-test.png").string();
-    Image picture{width, height,
-                  std::vector<Color32>(static_cast<size_t>(width * height), Color32(255, 255, 255, 255))};
-    EXPECT_TRUE(WritePng(path, picture));
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream bytes;
-    bytes << file.rdbuf();
-    std::remove(path.c_str());
-    return bytes.str();
-}
-
 class UiFieldCodecsTest : public testing::UiFixture
 {
 protected:
@@ -48,7 +35,7 @@ protected:
 
 TEST_F(UiFieldCodecsTest, ImagesAndRawImagesReadTheirSpritesAndRectanglesFromData)
 {
-    AssetSource::InstallMemory({{"sprites/panel.png", PngBytes(64, 32)},
+    AssetSource::InstallMemory({{"sprites/panel.png", testing::PngBytes(64, 32)},
                                 {"templates/panel.json", R"({"kind": "template", "name": "Panel", "root": {
         "transform": "RectTransform",
         "components": [{"type": "Image", "fields": {"type": "Sliced", "color": [1, 0, 0, 1],
