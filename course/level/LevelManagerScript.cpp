@@ -1,0 +1,59 @@
+#include "course/level/LevelManagerScript.h"
+
+#include "course/level/Level.h"
+#include "course/level/LevelElementUnlockProgress.h"
+#include "course/level/LevelMode.h"
+#include "course/path/PathScript.h"
+#include "engine/core/TypeInfo.h"
+#include "run/chisel/ChiselScript.h"
+
+namespace course
+{
+
+ENGINE_REGISTER_TYPE(LevelManagerScript, "course.LevelManagerScript") {}
+
+int LevelManagerScript::CurrentLevelIndex()
+{
+    return 1;
+}
+void LevelManagerScript::SetCurrentLevelIndex(int) {}
+float LevelManagerScript::GetLenghtToDig()
+{
+    return 0;
+}
+void LevelManagerScript::SetLenghtRecovered(float value)
+{
+    m_LenghtRecovered = value;
+}
+void LevelManagerScript::AddToRecoveredLength(float) {}
+void LevelManagerScript::Init() {}
+void LevelManagerScript::AddPath() {}
+void LevelManagerScript::RemovePath() {}
+void LevelManagerScript::ResetPath() {}
+std::shared_ptr<Level> LevelManagerScript::GetLevel(int)
+{
+    return nullptr;
+}
+std::shared_ptr<LevelMode> LevelManagerScript::DefineMode(int)
+{
+    return nullptr;
+}
+void LevelManagerScript::RevivePlayer() {}
+void LevelManagerScript::ReplayFinishLine() {}
+engine::TemplateRef LevelManagerScript::GetFinishLine()
+{
+    return {};
+}
+void LevelManagerScript::ResetChisel() {}
+bool LevelManagerScript::IsBonusLevel() const
+{
+    return false;
+}
+bool LevelManagerScript::IsBossLevel() const
+{
+    return false;
+}
+void LevelManagerScript::OnEnable() {}
+void LevelManagerScript::OnDisable() {}
+
+} // namespace course

@@ -1,0 +1,107 @@
+#pragma once
+
+#include "course/path/ComingFrom.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/TemplateRef.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine
+{
+class Transform;
+}
+
+namespace course
+{
+
+class Level;
+class PathElementScript;
+class Section;
+
+// The track of a level, on a run-time object named "Path" that the level manager creates at each IDLE. It
+// streams path elements in front of the camera (at most one appended and one dropped per frame, in IDLE and
+// PLAY), lays them end to end along z, each sliding into place from a side, drops the caps between
+// neighbours that touch, and answers which element the chisel is on and how far sideways it may steer.
+class PathScript : public engine::Component
+{
+    ENGINE_TYPE(PathScript, engine::Component)
+public:
+    // Stand-ins for what the finish line, the boxing glove and the tutorial hints will answer; empty: no
+    // finish line is current, the path's level gives every element, no hint is shown.
+    static inline std::function<bool()> HasCurrentFinishLine;
+    static inline std::function<void()> ClearCurrentFinishLine;
+    static inline std::function<engine::TemplateRef()> BoxingGlovePathElement; // empty result: the level's
+    static inline std::function<void(bool swipe)> RequestHelp;
+
+    float PathLenght = 110;                                      // look-ahead in front of the camera
+    std::vector<engine::Handle<PathElementScript>> PathElements; // live elements in z order
+    std::shared_ptr<Level> level;
+    static inline int PathCreatedID = -1;    // raised by 1 per path created; 0 = the first since launch
+    engine::TemplateRef PreviousPathElement; // not read
+    float CurrentPosXmin = 0;
+    float CurrentPosXmax = 0;
+    engine::Handle<engine::Transform> CameraTransform;
+
+    // Stores the level, clears the current finish line, appends the first element from BOTTOM (0.25 s,
+    // 0.25 s, no delays) and caches the main camera's transform.
+    void Init(std::shared_ptr<Level> newLevel);
+
+    // Appends the level's next element (or `elementTemplate`, with `sectionTemplate` or the mode's section
+    // template). Seconds for the element's slide and for the following elements' offset move, then the
+    // delays before each. nullptr when there is nothing to append.
+    PathElementScript* AddPathElement(ComingFrom side, float elementTime, float offsetTime, float offsetDelay,
+                                      float elementDelay);
+    PathElementScript* AddPathElement(const engine::TemplateRef& elementTemplate, ComingFrom side,
+                                      float elementTime, float offsetTime, float offsetDelay,
+                                      float elementDelay);
+    PathElementScript* AddPathElement(const engine::TemplateRef& elementTemplate,
+                                      const engine::TemplateRef& sectionTemplate, ComingFrom side,
+                                      float elementTime, float offsetTime, float offsetDelay,
+                                      float elementDelay);
+    // Inserts at `index` (appends past the end): placement, shift of the following elements, slide-in,
+    // shared caps and the tutorial hint. The shorter forms take the level's next element and/or the mode's
+    // section template (the bonus section on bonus levels, the trunk section otherwise).
+    PathElementScript* InsertPathElement(int index, const engine::TemplateRef& elementTemplate,
+                                         const engine::TemplateRef& sectionTemplate, ComingFrom side,
+                                         float elementTime, float offsetTime, float offsetDelay,
+                                         float elementDelay);
+    PathElementScript* InsertPathElement(int index, const engine::TemplateRef& elementTemplate,
+                                         ComingFrom side, float elementTime, float offsetTime,
+                                         float offsetDelay, float elementDelay);
+    PathElementScript* InsertPathElement(int index, ComingFrom side, float elementTime, float offsetTime,
+                                         float offsetDelay, float elementDelay);
+    // Appends the level's finish line with the finish section template.
+    PathElementScript* AddFinishLine(ComingFrom side, float elementTime, float offsetTime, float offsetDelay,
+                                     float elementDelay);
+
+    engine::TemplateRef GetPathElement();
+    engine::TemplateRef GetFinishLine();
+
+    // The last element whose world z is at or before the blade's, the first when the blade is before all of
+    // them; nullptr when the path is empty.
+    PathElementScript* GetCurrentPathElement();
+    // Index of that element; 0 when none qualifies.
+    int GetCurrentPathElementID();
+    PathElementScript* GetFirstPathElement();
+    PathElementScript* GetLastPathElement();
+    Section* GetFirstSection();
+    Section* GetLastSection();
+    Section* GetFirstSection(int index);
+    Section* GetLastSection(int index);
+    // Drops element 0 / the element at `index`: out of the list, its object destroyed.
+    void RemovePathElement();
+    void RemovePathElement(int index);
+
+    // The running lateral bounds: widened by every element, never narrowed, starting from 0.
+    float GetPosXmin();
+    float GetPosXmax();
+
+protected:
+    void Awake() override;
+    void Update() override;
+};
+
+} // namespace course

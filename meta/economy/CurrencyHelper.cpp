@@ -1,0 +1,18 @@
+#include "meta/economy/CurrencyHelper.h"
+
+#include "engine/core/Transform.h"
+#include "engine/core/TypeInfo.h"
+
+namespace meta
+{
+
+ENGINE_REGISTER_TYPE(CurrencyHelper, "meta.CurrencyHelper") {}
+
+int CurrencyHelper::CurrentMoney() const
+{
+    return 0;
+}
+void CurrencyHelper::UpdateMoney(int) {}
+void CurrencyHelper::AddReward(int, engine::Transform*) {}
+
+} // namespace meta

@@ -1,0 +1,180 @@
+#pragma once
+
+#include "run/breaking/Breaker.h"
+#include "run/flow/GameState.h"
+#include "run/gameplay/GameplayType.h"
+
+#include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Routine.h"
+#include "engine/core/TemplateRef.h"
+#include "engine/math/Vector3.h"
+
+#include <functional>
+#include <limits>
+#include <string_view>
+
+namespace engine
+{
+class Collider;
+class Transform;
+} // namespace engine
+
+namespace course
+{
+class PathElementScript;
+class Section;
+} // namespace course
+
+namespace run
+{
+
+class ChiselColliderScript;
+class ControllerManager;
+class CutParticlesScript;
+
+// Stand-ins for what the gameplay modes, the tutorial hints and the upgrades will answer; each may be empty
+// (DEFAULT gameplay, no hint, multiplier 1, upgrade level 0).
+struct ChiselScriptLinks
+{
+    std::function<GameplayType()> CurrentGameplay;
+    std::function<void(GameplayType)> ChangeGameplay;
+    std::function<void()> StopSwipeHelp;
+    std::function<void()> StopHoldHelp;
+    std::function<float()> SpiralSizeMultiplier;
+    std::function<int()> UnlockObstaclesLevel;
+};
+
+// The player's chisel. Its root advances along +z at Speed; the child `Chisel` (blade, skin, colliders) is
+// steered sideways, lowered into the wood while the finger is held and raised when it is released, and
+// damped toward its target pose every frame. Driven only in PLAY and FINISH. The level manager makes it once
+// from its template.
+class ChiselScript : public Breaker
+{
+    ENGINE_TYPE(ChiselScript, Breaker)
+public:
+    static inline ChiselScriptLinks Links;
+
+    static constexpr std::string_view c_StandardControlKey = "Standard";
+    static constexpr std::string_view c_ABMoveUpControlKey = "AB_MoveUp";
+
+    // The chisel, set at creation; nullptr when none lives.
+    static ChiselScript* CurrentChisel() { return s_CurrentChisel.Get(); }
+
+    // Raised when the path element / the section under the blade changes: (current, previous), either may be
+    // null.
+    engine::Event<course::PathElementScript*, course::PathElementScript*> OnPathElementChanged;
+    engine::Event<course::Section*, course::Section*> OnSectionChanged;
+
+    // Data.
+    engine::Handle<engine::Transform> ChiselVisual;
+    engine::TemplateRef SpiralRef;
+    engine::Handle<CutParticlesScript> CutParticles;
+    engine::Handle<engine::GameObject> Chisel;
+    engine::Handle<engine::GameObject> SkinContainer;
+    float DefaultHeight = 0;
+    float BigSpiralLenght = 5;
+    engine::TemplateRef FeverEffectRef;
+    float FeverDuration = 0;
+    float FeverSpeed = 0;
+    engine::TemplateRef SpeedWaveRef;
+    engine::TemplateRef SpeedTrailsRef;
+    float IncreaseLenghtMultiplicator = 0;
+
+    // State.
+    bool m_IsGravityApplied = false;
+    float InvincibilityStopTime = 0; // game time
+    bool RequestStopFever = false;
+    engine::Vector3 InitPosition;
+    engine::Vector3 InitEulerAngle;
+    engine::Vector3 SmoothPosition;
+    engine::Vector3 TargetEulerAngle;
+    engine::Vector3 Velocity1;
+    float VelocityAngleX = 0;
+    float VelocityAngleY = 0;
+    float VelocityAngleZ = 0;
+    float ToleranceX = 0.2f;
+    bool StopMoving = false;
+    engine::Handle<engine::GameObject> FeverEffect;
+    float Speed = 0;
+    float MultiplicatorSpiralLenght = 0;
+    float LenghtVibration = 0;
+    engine::Handle<engine::GameObject> CurrentSpeedWave;
+    engine::Handle<engine::GameObject> CurrentSpeedTrails;
+    engine::Handle<course::Section> PreviousSection;
+    engine::Handle<course::Section> CurrentSection;
+    engine::Handle<course::PathElementScript> PreviousPathElement;
+    engine::Handle<course::PathElementScript> CurrentPathElement;
+    bool ChiselIsDown = false;
+    float TimerLockChiselUp = 0;
+    float TimerLockChiselDown = 0;
+    float TargetPositionX = 0;
+    bool SpeedLocked = false;
+    float SpeedBeforeLocked = 0;
+    float DiggingHeight = 0;
+    float SmoothTimePosition = 0.05f;
+    float AngleY = 0;
+    float SmoothTimeAngleY = 0;
+    float VelocityRefTargetPosX = 0;
+    bool m_WrongDigMoreForgiving = false;
+    bool m_StrongerSpiralFX = false;
+    int StartFeverLevel = 4;
+    bool ImproveDiggingParticleABtest = false;
+    float m_VerticalSpeed = 1;
+    float m_Acceleration = 20;
+    float m_GravityAcceleration = 20;
+    float m_MaxHeight = 25;
+    float m_FlyIdleHeight = 2;
+
+    // Remote configuration, read at each use (defaults 2, 12, 18).
+    static float Acceleration();
+    static float SpeedMin();
+    static float SpeedMax();
+    bool InvincibilityON() const;
+    bool IsFeverON() const;
+    // The gameplay in force (DEFAULT without the gameplay manager).
+    static GameplayType CurrentGameplay();
+
+    // Lowers / raises the blade (see the two lock timers: a LockDelay of 0 sets no lock).
+    void ChiselDown(float lockDelay, float smoothTime);
+    void ChiselUp(float lockDelay, float smoothTime);
+    void StartFlying();
+    void StopFlying();
+    void SetAngleY(float value, float smoothTime);
+
+    float GetSpeed() const { return Speed; }
+    // Ignored while the speed is locked; clamped to [SpeedMin, SpeedMax].
+    void SetSpeed(float newSpeed);
+    void AddToSpeed(float value);
+    void IncreaseSpeed();
+    void DecreaseSpeed(float value);
+    // SpeedMin, lock or not.
+    void ResetSpeed();
+    // After `delay` seconds (at least one frame): locks the speed at `value` (not clamped). A new call
+    // replaces a pending one.
+    void LockSpeed(float value, float delay);
+    // Cancels a pending lock; restores the speed from before a lock that took hold.
+    void UnLockSpeed();
+
+    // The roll under the blade is released (nothing while no roll exists).
+    void BreakSpiral();
+
+    void Stop();
+    void Play();
+    void ResetLocalPosition();
+
+    // The blade's world position (the child `Chisel`); the root's when the child is missing.
+    engine::Vector3 BladePosition() const;
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy(engine::DestroyReason reason) override;
+
+private:
+    static inline engine::Handle<ChiselScript> s_CurrentChisel;
+};
+
+} // namespace run
