@@ -4,13 +4,31 @@
 #include "course/level/LevelElementUnlockProgress.h"
 #include "course/level/LevelMode.h"
 #include "course/path/PathScript.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/TypeInfo.h"
 #include "run/chisel/ChiselScript.h"
 
 namespace course
 {
 
-ENGINE_REGISTER_TYPE(LevelManagerScript, "course.LevelManagerScript") {}
+ENGINE_REGISTER_TYPE(LevelManagerScript, "course.LevelManagerScript")
+{
+    type.Field("ChiselRef", &LevelManagerScript::ChiselRef)
+        .Field("FirstBonusLevel", &LevelManagerScript::FirstBonusLevel)
+        .Field("IntervalBonusLevel", &LevelManagerScript::IntervalBonusLevel)
+        .Field("BonusSectionRef", &LevelManagerScript::BonusSectionRef)
+        .Field("TrunkSectionRef", &LevelManagerScript::TrunkSectionRef)
+        .Field("FinishSectionRef", &LevelManagerScript::FinishSectionRef)
+        .Field("LenghtToDig", &LevelManagerScript::LenghtToDig)
+        .Field("PremadeLevels", &LevelManagerScript::PremadeLevels)
+        .Field("SpecificPremadeLevels", &LevelManagerScript::SpecificPremadeLevels)
+        .Field("InfinitePremadeLevel", &LevelManagerScript::InfinitePremadeLevel)
+        .Field("Starting", &LevelManagerScript::Starting)
+        .Field("FinishLine", &LevelManagerScript::FinishLine)
+        .Field("PathElmentsToTest", &LevelManagerScript::PathElmentsToTest)
+        .Field("levelElementUnlockProgress", &LevelManagerScript::levelElementUnlockProgress)
+        .Field("CurveFinishLine", &LevelManagerScript::CurveFinishLine);
+}
 
 int LevelManagerScript::CurrentLevelIndex()
 {

@@ -1,6 +1,7 @@
 #include "course/path/PathElementScript.h"
 
 #include "course/path/Section.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/TypeInfo.h"
 
 namespace course
@@ -8,7 +9,9 @@ namespace course
 
 ENGINE_REGISTER_TYPE(PathElementScript, "course.PathElementScript")
 {
-    type.Implements<ITypedPathElement>();
+    type.Implements<ITypedPathElement>()
+        .Field("ElementTypes", &PathElementScript::ElementTypes)
+        .Field("RemoveAfterSpawn", &PathElementScript::RemoveAfterSpawn);
 }
 
 bool PathElementScript::IsValide(const std::vector<PathElementType>&) const
@@ -31,14 +34,6 @@ float PathElementScript::GetMinPositionZ()
     return 0;
 }
 float PathElementScript::GetMaxPositionZ()
-{
-    return 0;
-}
-float PathElementScript::GetPosXmin()
-{
-    return 0;
-}
-float PathElementScript::GetPosXmax()
 {
     return 0;
 }

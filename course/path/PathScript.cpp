@@ -2,12 +2,16 @@
 
 #include "course/level/Level.h"
 #include "course/path/PathElementScript.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/TypeInfo.h"
 
 namespace course
 {
 
-ENGINE_REGISTER_TYPE(PathScript, "course.PathScript") {}
+ENGINE_REGISTER_TYPE(PathScript, "course.PathScript")
+{
+    type.Field("PathLenght", &PathScript::PathLenght);
+}
 
 void PathScript::Init(std::shared_ptr<Level> newLevel)
 {
@@ -87,14 +91,6 @@ Section* PathScript::GetLastSection(int)
 }
 void PathScript::RemovePathElement() {}
 void PathScript::RemovePathElement(int) {}
-float PathScript::GetPosXmin()
-{
-    return 0;
-}
-float PathScript::GetPosXmax()
-{
-    return 0;
-}
 void PathScript::Awake() {}
 void PathScript::Update() {}
 

@@ -1,12 +1,16 @@
 #include "meta/economy/CurrencyHelper.h"
 
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
 
 namespace meta
 {
 
-ENGINE_REGISTER_TYPE(CurrencyHelper, "meta.CurrencyHelper") {}
+ENGINE_REGISTER_TYPE(CurrencyHelper, "meta.CurrencyHelper")
+{
+    type.Field("id", &CurrencyHelper::id);
+}
 
 int CurrencyHelper::CurrentMoney() const
 {

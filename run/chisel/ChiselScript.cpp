@@ -1,12 +1,29 @@
 #include "run/chisel/ChiselScript.h"
 
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
+#include "run/fx/CutParticlesScript.h"
 
 namespace run
 {
 
-ENGINE_REGISTER_TYPE(ChiselScript, "run.ChiselScript") {}
+ENGINE_REGISTER_TYPE(ChiselScript, "run.ChiselScript")
+{
+    type.Field("ChiselVisual", &ChiselScript::ChiselVisual)
+        .Field("SpiralRef", &ChiselScript::SpiralRef)
+        .Field("CutParticles", &ChiselScript::CutParticles)
+        .Field("Chisel", &ChiselScript::Chisel)
+        .Field("SkinContainer", &ChiselScript::SkinContainer)
+        .Field("DefaultHeight", &ChiselScript::DefaultHeight)
+        .Field("BigSpiralLenght", &ChiselScript::BigSpiralLenght)
+        .Field("FeverEffectRef", &ChiselScript::FeverEffectRef)
+        .Field("FeverDuration", &ChiselScript::FeverDuration)
+        .Field("FeverSpeed", &ChiselScript::FeverSpeed)
+        .Field("SpeedWaveRef", &ChiselScript::SpeedWaveRef)
+        .Field("SpeedTrailsRef", &ChiselScript::SpeedTrailsRef)
+        .Field("IncreaseLenghtMultiplicator", &ChiselScript::IncreaseLenghtMultiplicator);
+}
 
 float ChiselScript::Acceleration()
 {

@@ -1,6 +1,7 @@
 #include "run/flow/GameScript.h"
 
 #include "course/path/PathScript.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/TypeInfo.h"
 #include "meta/economy/CurrencyHelper.h"
 #include "meta/economy/SkinHelper.h"
@@ -8,7 +9,11 @@
 namespace run
 {
 
-ENGINE_REGISTER_TYPE(GameScript, "run.GameScript") {}
+ENGINE_REGISTER_TYPE(GameScript, "run.GameScript")
+{
+    type.Field("ClaimButtonRef", &GameScript::ClaimButtonRef)
+        .Field("GetGoldTextRef", &GameScript::GetGoldTextRef);
+}
 
 int GameScript::Credits() const
 {
