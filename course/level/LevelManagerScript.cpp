@@ -5,6 +5,7 @@
 #include "course/level/LevelMode.h"
 #include "course/path/PathScript.h"
 #include "engine/core/FieldCodecs.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/TypeInfo.h"
 #include "run/chisel/ChiselScript.h"
 
@@ -45,7 +46,14 @@ void LevelManagerScript::SetLenghtRecovered(float value)
 }
 void LevelManagerScript::AddToRecoveredLength(float) {}
 void LevelManagerScript::Init() {}
-void LevelManagerScript::AddPath() {}
+void LevelManagerScript::AddPath()
+{
+    if (CurrentPath())
+        return;
+    engine::GameObject& pathObject = engine::GameObject::Create("Path");
+    m_CurrentPath = pathObject.AddComponent<PathScript>();
+    m_CurrentPath->Init(GetLevel(CurrentLevelIndex()));
+}
 void LevelManagerScript::RemovePath() {}
 void LevelManagerScript::ResetPath() {}
 std::shared_ptr<Level> LevelManagerScript::GetLevel(int)
