@@ -6,6 +6,7 @@
 #include "engine/core/Handle.h"
 #include "engine/core/TemplateRef.h"
 
+#include <string_view>
 #include <vector>
 
 namespace course
@@ -13,6 +14,8 @@ namespace course
 
 class PathScript;
 class Section;
+class SectionMarkerScript;
+class SectionStraight;
 
 // One stretch of track: an instance of a path-element template, with its sections (the diggable logs) and
 // its path objects. Its start and end along the track (StartPos, EndPos, local z) come from the template's
@@ -63,6 +66,16 @@ public:
 
 protected:
     void Awake() override;
+
+private:
+    // Local z of the direct child `markerName`, which is then destroyed; 0 (logged) when there is none.
+    float TakeMarkerZ(std::string_view markerName);
+    // One marker turned into a section; false (logged) when the template gives no straight section.
+    bool ReplaceMarker(const SectionMarkerScript& marker, const engine::TemplateRef& sectionTemplate);
+    // The marker's z scale over the trunk length, rounded half to even.
+    int TrunkCountFor(const SectionMarkerScript& marker, const SectionStraight& section) const;
+    // The section's z in this element's space.
+    float LocalZOf(const Section& section) const;
 };
 
 } // namespace course

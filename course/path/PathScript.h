@@ -99,9 +99,36 @@ public:
     float GetPosXmin();
     float GetPosXmax();
 
+    // Back to a launch's start: no path created yet, the element counter at 0, every stand-in empty.
+    static void ResetForTests();
+
 protected:
     void Awake() override;
     void Update() override;
+
+private:
+    // Where an inserted element goes (its local z) and how far the elements after it move along z.
+    struct Placement
+    {
+        float z = 0;
+        float shift = 0;
+    };
+
+    static engine::Transform* MainCameraTransform();
+    // The template's copy under the path, named as the template, its markers replaced; nullptr (logged) when
+    // the template cannot be loaded or is not a path element.
+    PathElementScript* CreateElement(const engine::TemplateRef& elementTemplate,
+                                     const engine::TemplateRef& sectionTemplate);
+    Placement PlaceElement(int index, int chiselIndex, const PathElementScript& element) const;
+    void ShiftFollowing(int index, float shift, float offsetTime, float offsetDelay);
+    void SlideIn(PathElementScript& element, float z, ComingFrom side, float elementTime, float elementDelay);
+    // The caps between the element at `index` and each neighbour it touches go.
+    void DropSharedCaps(int index);
+    // Two neighbours touch when the space after the earlier one's last section and the space before the
+    // later one's first section add up to 0.5 or less either way.
+    static bool Touch(PathElementScript& earlier, PathElementScript& later);
+    // The bonus section on bonus levels, the trunk section otherwise; empty without a level manager.
+    engine::TemplateRef ModeSectionTemplate() const;
 };
 
 } // namespace course

@@ -1,6 +1,8 @@
 #include "course/path/Section.h"
 
+#include "course/path/PathElementScript.h"
 #include "engine/core/FieldCodecs.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/render/RenderAssets.h"
 
@@ -18,7 +20,9 @@ ENGINE_REGISTER_TYPE(Section, "course.Section")
 
 float Section::GetDiggingHeight() const
 {
-    return 0; // stub
+    const float height = GetTransform().GetPosition().y;
+    const PathElementScript* element = PathElementParent.Get();
+    return element ? height - element->GetTransform().GetPosition().y : height;
 }
 
 } // namespace course

@@ -47,8 +47,26 @@ public:
     // A point past the log's end is taken at the end, at the same height.
     void AddDigPoint(const engine::Vector3& worldPoint) override;
 
+    // What AddDigPoint hands the groove mesh for a world point: the depth below the section's origin and the
+    // length from its start, the point first brought back to the log's end when it lies past it.
+    struct DigPortion
+    {
+        float Depth = 0;
+        float Length = 0;
+    };
+    DigPortion PortionAt(const engine::Vector3& worldPoint) const;
+
 protected:
     void Awake() override;
+
+private:
+    // TrunkCount trunks end to end from z 0, each TrunkLenght long.
+    void CreateTrunks();
+    // Branches under the log at random steps along it, until one would lie past Lenght - 1.
+    void CreateBranches();
+    // Makes `cap` from `capTemplate` once, `alongZ` further than the template's own place.
+    void AddExtremity(engine::Handle<engine::GameObject>& cap, const engine::TemplateRef& capTemplate,
+                      float alongZ);
 };
 
 } // namespace course
