@@ -1,10 +1,19 @@
 #pragma once
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 
+#include <memory>
 #include <vector>
+
+namespace engine
+{
+class Mesh;
+class MeshFilter;
+class MeshRenderer;
+} // namespace engine
 
 namespace course
 {
@@ -14,6 +23,9 @@ namespace course
 // across, y up (0 is the log's top), z along the log from 0 to LenghtMax. Each accepted dig point adds a
 // left/right vertex pair before the strip's four-vertex tail and rebuilds the whole mesh; cut triangles go to
 // sub-mesh 0 (inner wood), the rest to sub-mesh 1 (outer wood).
+//
+// The lists are refilled in place and the one mesh is updated in place at each rebuild, so digging makes no
+// new objects. The mesh lives as long as the component.
 class DugWaveScript : public engine::Component
 {
     ENGINE_TYPE(DugWaveScript, engine::Component)
@@ -27,6 +39,14 @@ public:
     // Takes one dig point: `depth` below the top (negative: above, taken as 0) at `length` along the log.
     void AddPortion(float depth, float length);
 
+    // The four rebuild steps, always called in this order.
+    void GenerateVertices();
+    void GenerateTriangles();
+    void GenerateUVs();
+    // Hands the lists to the mesh on the object's MeshFilter. Without a MeshFilter or a MeshRenderer it logs
+    // an error and draws nothing; the lists stay up to date.
+    void GenerateMesh();
+
     const std::vector<engine::Vector3>& Vertices() const { return m_Vertices; }
     const std::vector<engine::Vector2>& UVs() const { return m_UVs; }
     const std::vector<int>& TrianglesMat1() const { return m_TrianglesMat1; }
@@ -34,8 +54,24 @@ public:
     const std::vector<engine::Vector3>& Wave() const { return m_Wave; }
     bool FirstPointAdded() const { return m_FirstPointAdded; }
     bool LastPointAdded() const { return m_LastPointAdded; }
+    // The mesh this component draws; null before the first rebuild with both mesh components present.
+    const std::shared_ptr<engine::Mesh>& GetMesh() const { return m_Mesh; }
+
+protected:
+    void OnDestroy(engine::DestroyReason reason) override;
 
 private:
+    void Rebuild();
+    // The face's two top vertices (2 and 3) go down to y = -depth.
+    static void SetFaceDepth(std::vector<engine::Vector3>& face, float depth);
+    // Adds a left/right pair at (depth, length) just before the strip's tail.
+    void InsertPairBeforeTail(float y, float z);
+    void StartCut(float depth, float length);
+    void FinishCut(float depth);
+    // The strip's tail: T0, T1 (where the uncut top begins), T2, T3 (the far end).
+    size_t TailIndex() const { return m_Wave.size() - 4; }
+    bool FindMeshComponents();
+
     std::vector<engine::Vector3> m_Face1;
     std::vector<engine::Vector3> m_Face2;
     std::vector<engine::Vector3> m_Wave;
@@ -48,6 +84,9 @@ private:
     std::vector<int> m_TrianglesMat2;
     bool m_FirstPointAdded = false;
     bool m_LastPointAdded = false;
+    engine::Handle<engine::MeshFilter> m_DugObjectMeshFilter;
+    engine::Handle<engine::MeshRenderer> m_DugObjectMeshRenderer;
+    std::shared_ptr<engine::Mesh> m_Mesh;
 };
 
 } // namespace course
