@@ -36,6 +36,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/video/FfmpegVideoDecoder.h"
 #include "foundation/tech/BinaryPrefs.h"
+#include "run/flow/RunReport.h"
 #include "sdk/Corvex.h"
 
 #include <algorithm>
@@ -283,6 +284,7 @@ void Game::Shutdown()
     for (engine::Scene* scene : engine::Runtime::LoadedScenes())
         m_ScenesAtEnd.push_back(scene->GetName());
     m_ObjectsAtEnd = engine::Runtime::ObjectCount();
+    m_RunReport = run::RunReport(); // read while the run's managers still live
     engine::Runtime::Shutdown();
     m_SdkReport = sdk::Corvex::Report();
     engine::Preferences::Save();
@@ -304,6 +306,7 @@ nlohmann::ordered_json Game::Report() const
     report["loadedScenes"] = m_ScenesAtEnd;
     report["objectCount"] = m_ObjectsAtEnd;
     report["sdk"] = m_SdkReport;
+    report["run"] = m_RunReport;
     return report;
 }
 

@@ -50,6 +50,7 @@ private:
     std::vector<std::string> m_ScenesAtEnd;
     size_t m_ObjectsAtEnd = 0;
     nlohmann::ordered_json m_SdkReport;
+    nlohmann::ordered_json m_RunReport;
 };
 
 } // namespace app

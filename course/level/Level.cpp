@@ -1,5 +1,6 @@
 #include "course/level/Level.h"
 
+#include "course/level/LevelManagerScript.h"
 #include "course/level/SpecificPremadeLevel.h"
 #include "course/path/ITypedPathElement.h"
 #include "engine/base/Assert.h"
@@ -122,18 +123,14 @@ Level* Level::Continuation()
         return m_InfiniteLevel.get();
     if (m_ContentEnded)
         return nullptr;
-    if (!m_Links.GetInfiniteLevel)
+    LevelManagerScript* manager = LevelManagerScript::Instance();
+    if (!manager)
     {
         EndContent("there is no level to continue with");
         return nullptr;
     }
-    std::shared_ptr<Level> next = m_Links.GetInfiniteLevel();
-    ENGINE_ASSERT(next.get() != this, "a level cannot continue with itself");
-    if (!next)
-    {
-        EndContent("the level manager gave no level to continue with");
-        return nullptr;
-    }
+    std::shared_ptr<Level> next = manager->GetLevel(-1);
+    ENGINE_ASSERT(next && next.get() != this, "a level continues with a new level");
     // A continuation without elements of its own would ask for another one like it, without end.
     next->EnsureInit();
     if (!HasElements(*next))
@@ -158,8 +155,8 @@ engine::TemplateRef Level::GetFinishLine()
     if (const auto* specific = dynamic_cast<const SpecificPremadeLevel*>(m_PremadeLevel.get()))
         if (!specific->FinishLine.IsEmpty())
             return specific->FinishLine;
-    if (m_Links.GetFinishLine)
-        return m_Links.GetFinishLine();
+    if (LevelManagerScript* manager = LevelManagerScript::Instance())
+        return manager->GetFinishLine();
     engine::Log::Error(
         "Level content: the level has no finish line of its own and no zone finish line was given");
     return {};

@@ -4,7 +4,6 @@
 #include "course/path/PathElementType.h"
 #include "engine/core/TemplateRef.h"
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -14,24 +13,13 @@ namespace course
 class Level;
 class LevelMode;
 
-// What a level asks of the level manager. The manager fills it when it creates a level; either call may be
-// empty.
-struct LevelManagerLinks
-{
-    // The manager's GetLevel(-1): a new level, content defined, to continue with once this level's pool is
-    // empty (the manager also makes it its current level). Empty, or returning null: the level has no
-    // continuation.
-    std::function<std::shared_ptr<Level>()> GetInfiniteLevel = {};
-    // The manager's GetFinishLine(): the finish line of the current zone. Empty: there is none.
-    std::function<engine::TemplateRef()> GetFinishLine = {};
-};
-
 // The content source of one path: hands out path-element templates in the order the path asks for them. First
 // the forced queue (the forced first element, then the premade level's forced order), then random draws from
 // the pool that never repeat the same pool entry twice in a row, then, once the pool is empty, the elements
-// of an infinite continuation obtained from the level manager. Which elements are in the pool is filtered by
-// path-element type: cohort-forbidden types are dropped at initialisation, and types can be authorised and
-// rejected later (the incremental level unlocks them with the obstacle-unlock upgrade).
+// of an infinite continuation obtained from the level manager (LevelManagerScript::GetLevel(-1)). Which
+// elements are in the pool is filtered by path-element type: cohort-forbidden types are dropped at
+// initialisation, and types can be authorised and rejected later (the incremental level unlocks them with the
+// obstacle-unlock upgrade).
 //
 // Created by the level manager, which defines its content at once; it initialises lazily at the first
 // request. The level owns its lists; the templates and data assets are shared and read-only. Main thread
@@ -51,13 +39,12 @@ public:
     // Chooses the content (the premade level) and marks it defined; returns the level itself.
     virtual Level& DefineLevelContent() = 0;
 
-    void SetManagerLinks(LevelManagerLinks links) { m_Links = std::move(links); }
-
     // The next element for the path. Empty when the content has run out: the pool is empty and no
-    // continuation with elements of its own can be had (logged once).
+    // continuation with elements of its own can be had (no level manager, or its level has no elements
+    // either; logged once).
     engine::TemplateRef GetPathElement();
     // The premade level's own finish line when it is a specific premade level that has one; otherwise the
-    // level manager's finish line of the current zone. Empty (logged) when neither exists.
+    // level manager's finish line of the current zone. Empty (logged) without a level manager.
     engine::TemplateRef GetFinishLine();
 
     // Fills the lists from the content (see the class comment). Runs once: every other operation runs it
@@ -135,7 +122,6 @@ private:
     Level* Continuation();
     void EndContent(const char* reason);
 
-    LevelManagerLinks m_Links;
     bool m_IsLevelContentInit = false;
     std::shared_ptr<const PremadeLevel> m_PremadeLevel;
     std::vector<engine::TemplateRef> m_PathElementsToCreateFirst;

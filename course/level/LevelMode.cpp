@@ -1,17 +1,17 @@
 #include "course/level/LevelMode.h"
 
+#include "course/level/LevelManagerScript.h"
+#include "course/path/PathScript.h"
 #include "engine/base/Assert.h"
 
 namespace course
 {
 
-LevelMode::LevelMode(int startLevelIndex, int frequency, engine::Event<>* goalEvent,
-                     const LevelModeLinks& links)
-    : m_StartLevelIndex(startLevelIndex), m_Frequency(frequency), m_AddFinishLine(links.AddFinishLine),
-      m_GoalEvent(goalEvent), m_Self(std::make_shared<LevelMode*>(this))
+LevelMode::LevelMode(int startLevelIndex, int frequency, engine::Event<>* goalEvent)
+    : m_StartLevelIndex(startLevelIndex), m_Frequency(frequency), m_GoalEvent(goalEvent),
+      m_Self(std::make_shared<LevelMode*>(this))
 {
     ENGINE_ASSERT(m_GoalEvent, "a level mode needs its goal event");
-    ENGINE_ASSERT(m_AddFinishLine, "a level mode needs a way to append the finish line");
     m_GoalToken = m_GoalEvent->Subscribe(
         [self = std::weak_ptr<LevelMode*>(m_Self)]
         {
@@ -49,7 +49,15 @@ void LevelMode::OnGoalReached()
     if (!m_IsActive)
         return;
     m_IsActive = false;
-    m_AddFinishLine(ComingFrom::BOTTOM, kFinishLineMoveSeconds, kFinishLineMoveSeconds, 0.0f, 0.0f);
+    AppendFinishLine(ComingFrom::BOTTOM, kFinishLineMoveSeconds, kFinishLineMoveSeconds, 0.0f, 0.0f);
+}
+
+void LevelMode::AppendFinishLine(ComingFrom side, float elementTime, float offsetTime, float offsetDelay,
+                                 float elementDelay)
+{
+    const LevelManagerScript* manager = LevelManagerScript::Instance();
+    if (PathScript* path = manager ? manager->CurrentPath() : nullptr)
+        path->AddFinishLine(side, elementTime, offsetTime, offsetDelay, elementDelay);
 }
 
 } // namespace course

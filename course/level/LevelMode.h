@@ -3,31 +3,22 @@
 #include "course/path/ComingFrom.h"
 #include "engine/core/Event.h"
 
-#include <functional>
 #include <memory>
 
 namespace course
 {
 
-// Appends the level's finish line to the level manager's current path (PathScript::AddFinishLine): the side
-// it slides in from, then seconds for the element's move and for the following elements' offset move, and the
-// delays before each. Does nothing when no path exists.
-using AddFinishLineCall = std::function<void(ComingFrom side, float elementTime, float offsetTime,
-                                             float offsetDelay, float elementDelay)>;
-
-// What a mode reaches outside itself; the level manager fills it when it creates modes. The events must
-// outlive every mode that listens to them (they are static events of the game).
+// The boss's goal event, which the boss will raise when it dies (the boss is not in the game yet). The event
+// must outlive every mode that listens to it.
 struct LevelModeLinks
 {
-    engine::Event<>* OnLengthRecoveryCompleted =
-        nullptr;                                // the level manager's: the level length has been dug
-    engine::Event<>* OnBossDestroyed = nullptr; // the boss's: it has died
-    AddFinishLineCall AddFinishLine = {};
+    engine::Event<>* OnBossDestroyed = nullptr;
 };
 
 // The goal rule of a level: for which level indices it applies, and, once its goal event comes while it is
 // active, the end of the level: the finish line is appended to the path. The subclasses differ only in the
-// goal they listen to; other code reads the class (boss levels do not count the dug length, bonus levels use
+// goal they listen to (the level manager's OnLengthRecoveryCompleted, or the boss's death); other code reads
+// the class (boss levels do not count the dug length, bonus levels use
 // the bonus section and pay for digging).
 //
 // A mode listens to its goal event from construction to destruction; several modes may listen at once (the
@@ -46,15 +37,21 @@ public:
     LevelMode& ActivateGoalListener(bool active);
     // When active: becomes inactive, then appends the finish line from BOTTOM, 0.25 s for the element's and
     // the offset moves, no delays. When inactive: nothing (a goal is acted on at most once per activation).
-    virtual void OnGoalReached();
+    void OnGoalReached();
 
     bool IsActive() const { return m_IsActive; }
     int StartLevelIndex() const { return m_StartLevelIndex; }
     int Frequency() const { return m_Frequency; }
 
 protected:
-    // `goalEvent` must not be null; `links.AddFinishLine` must be callable.
-    LevelMode(int startLevelIndex, int frequency, engine::Event<>* goalEvent, const LevelModeLinks& links);
+    // `goalEvent` must not be null.
+    LevelMode(int startLevelIndex, int frequency, engine::Event<>* goalEvent);
+
+    // Appends the finish line to the level manager's current path (PathScript::AddFinishLine): the side it
+    // slides in from, seconds for the element's move and the following elements' offset move, and the delays
+    // before each. Nothing without a level manager or a path.
+    virtual void AppendFinishLine(ComingFrom side, float elementTime, float offsetTime, float offsetDelay,
+                                  float elementDelay);
 
 private:
     static constexpr float kFinishLineMoveSeconds = 0.25f;
@@ -62,7 +59,6 @@ private:
     int m_StartLevelIndex = 0;
     int m_Frequency = 0;
     bool m_IsActive = false;
-    AddFinishLineCall m_AddFinishLine;
     engine::Event<>* m_GoalEvent = nullptr;
     engine::EventToken m_GoalToken;
     // Reset at destruction, so that a raise already under way when the mode dies skips it.

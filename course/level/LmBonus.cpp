@@ -1,10 +1,12 @@
 #include "course/level/LmBonus.h"
 
+#include "course/level/LevelManagerScript.h"
+
 namespace course
 {
 
-LmBonus::LmBonus(int startLevelIndex, int frequency, const LevelModeLinks& links)
-    : LevelMode(startLevelIndex, frequency, links.OnLengthRecoveryCompleted, links)
+LmBonus::LmBonus(int startLevelIndex, int frequency)
+    : LevelMode(startLevelIndex, frequency, &LevelManagerScript::OnLengthRecoveryCompleted)
 {
 }
 

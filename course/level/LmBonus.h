@@ -10,8 +10,8 @@ namespace course
 class LmBonus : public LevelMode
 {
 public:
-    // Listens to links.OnLengthRecoveryCompleted, which must not be null.
-    LmBonus(int startLevelIndex, int frequency, const LevelModeLinks& links);
+    // Listens to LevelManagerScript::OnLengthRecoveryCompleted.
+    LmBonus(int startLevelIndex, int frequency);
 };
 
 } // namespace course

@@ -4,7 +4,7 @@ namespace course
 {
 
 LmBoss::LmBoss(int startLevelIndex, int frequency, const LevelModeLinks& links)
-    : LevelMode(startLevelIndex, frequency, links.OnBossDestroyed, links)
+    : LevelMode(startLevelIndex, frequency, links.OnBossDestroyed)
 {
 }
 

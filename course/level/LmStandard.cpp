@@ -1,10 +1,12 @@
 #include "course/level/LmStandard.h"
 
+#include "course/level/LevelManagerScript.h"
+
 namespace course
 {
 
-LmStandard::LmStandard(int startLevelIndex, int frequency, const LevelModeLinks& links)
-    : LevelMode(startLevelIndex, frequency, links.OnLengthRecoveryCompleted, links)
+LmStandard::LmStandard(int startLevelIndex, int frequency)
+    : LevelMode(startLevelIndex, frequency, &LevelManagerScript::OnLengthRecoveryCompleted)
 {
 }
 

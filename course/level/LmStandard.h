@@ -10,8 +10,8 @@ namespace course
 class LmStandard : public LevelMode
 {
 public:
-    // Listens to links.OnLengthRecoveryCompleted, which must not be null.
-    LmStandard(int startLevelIndex, int frequency, const LevelModeLinks& links);
+    // Listens to LevelManagerScript::OnLengthRecoveryCompleted.
+    LmStandard(int startLevelIndex, int frequency);
 };
 
 } // namespace course

@@ -27,6 +27,10 @@ public:
     // A gain whose collect effect starts at `coinsOrigin` (may be null).
     void AddReward(int value, engine::Transform* coinsOrigin);
 
+    // An amount as a balance: rounded to the nearest int, halves to even; beyond the int range (or not a
+    // number) the range's top when positive, its bottom otherwise.
+    static int ToMoney(double amount);
+
 private:
     double m_Amount = 0;
     engine::Handle<engine::Transform> m_CoinsOrigin;

@@ -1,10 +1,34 @@
 #include "run/flow/GameScript.h"
 
+#include "course/level/LevelManagerScript.h"
+#include "course/path/ComingFrom.h"
 #include "course/path/PathScript.h"
 #include "engine/core/FieldCodecs.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/TestReset.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/SystemInfo.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "foundation/kit/MyLib.h"
 #include "meta/economy/CurrencyHelper.h"
 #include "meta/economy/SkinHelper.h"
+#include "run/camera/CameraScript.h"
+#include "run/chisel/ChiselScript.h"
+#include "run/flow/GameStateManager.h"
+#include "run/fx/FxManager.h"
+#include "sdk/Corvex.h"
+#include "sdk/offline/FlightModeController.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <string>
 
 namespace run
 {
@@ -12,64 +36,529 @@ namespace run
 ENGINE_REGISTER_TYPE(GameScript, "run.GameScript")
 {
     type.Field("ClaimButtonRef", &GameScript::ClaimButtonRef)
-        .Field("GetGoldTextRef", &GameScript::GetGoldTextRef);
+        .Field("GetGoldTextRef", &GameScript::GetGoldTextRef)
+        .Method("MainMenu", &GameScript::MainMenu)
+        .Method("StartGame", &GameScript::StartGame)
+        .Method("RealGameOver", &GameScript::RealGameOver)
+        .Method("Revive", &GameScript::Revive)
+        .Method("ClaimCoins", &GameScript::ClaimCoins)
+        .Method("CALLBACK_Add500Coins", &GameScript::CALLBACK_Add500Coins)
+        .Method("CALLBACK_Remove500Coins", &GameScript::CALLBACK_Remove500Coins)
+        .Method("CALLBACK_UseEnergy", &GameScript::CALLBACK_UseEnergy)
+        .Method("CALLBACK_AddEnergy", &GameScript::CALLBACK_AddEnergy);
+}
+
+namespace
+{
+
+constexpr std::string_view kSdkRootName = "Corvex";
+constexpr float kMenuCameraSeconds = 1;
+const engine::Vector3 kMenuCameraPosition{0, 0, -20};
+constexpr double kMenuInvincibleSeconds = 1;
+constexpr double kReviveInvincibleSeconds = 3;
+constexpr float kRevivedFinishLineSeconds = 0.25f;
+constexpr int kDebugCoins = 500;
+constexpr float kClaimButtonRise = 1000;
+constexpr float kClaimButtonSeconds = 0.15f;
+constexpr float kGetGoldTextRise = 1000;
+constexpr float kGetGoldTextSeconds = 0.25f;
+constexpr double kClaimButtonLifetime = 2;
+constexpr double kGetGoldTextExtraLifetime = 1;
+constexpr float kPulseFrequency = 1;
+constexpr float kPulseAmplitude = 0.04f;
+
+void ResetForTests()
+{
+    GameScript::Links = {};
+    GameScript::OnCreditsChanged.Clear();
+    GameScript::OnCreditsAdded.Clear();
+    GameScript::OnPlayerRevive.Clear();
+    GameScript::OnKeyCollected.Clear();
+}
+ENGINE_REGISTER_TEST_RESET(AboveEngine, GameScript, &ResetForTests);
+
+void Call(const std::function<void()>& action)
+{
+    if (action)
+        action();
+}
+
+template <typename T> T Ask(const std::function<T()>& question, T absent)
+{
+    return question ? question() : absent;
+}
+
+void ChangeState(GameState state)
+{
+    if (GameStateManager* states = GameStateManager::Instance())
+        states->ChangeState(state);
+}
+
+bool EnergyInUse()
+{
+    return Ask(GameScript::Links.IsEnergyInUse, false);
+}
+
+int CurrentEnergy()
+{
+    return Ask(GameScript::Links.CurrentEnergy, 0);
+}
+
+int CurrentScore()
+{
+    return Ask(GameScript::Links.CurrentScore, 0);
+}
+
+int ClampToInt(std::int64_t value)
+{
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+// Counts the marks `step` apart that `lenght` has gone past, moving `previousMark` on past each: the first
+// fraction beyond a mark already counts.
+int CountMarks(float lenght, float& previousMark, float step)
+{
+    int count = 0;
+    while (previousMark < lenght)
+    {
+        previousMark += step;
+        ++count;
+    }
+    return count;
+}
+
+void MakeInvincibleFor(double seconds)
+{
+    if (ChiselScript* chisel = ChiselScript::CurrentChisel())
+        chisel->InvincibilityStopTime = static_cast<float>(engine::Time::GameTime() + seconds);
+}
+
+} // namespace
+
+int GameScript::LevelIndex()
+{
+    course::LevelManagerScript* manager = course::LevelManagerScript::Instance();
+    return manager ? manager->CurrentLevelIndex() : 1;
+}
+
+meta::CurrencyHelper* GameScript::CurrencyHelper() const
+{
+    return m_CurrencyHelper.Get();
+}
+
+meta::SkinHelper* GameScript::SkinHelper() const
+{
+    return m_SkinHelper.Get();
 }
 
 int GameScript::Credits() const
 {
-    return 0;
+    const meta::CurrencyHelper* helper = CurrencyHelper();
+    return helper ? helper->CurrentMoney() : 0;
 }
-void GameScript::SetCredits(int) {}
+
+bool GameScript::SetCredits(int value)
+{
+    meta::CurrencyHelper* helper = CurrencyHelper();
+    if (!helper)
+    {
+        engine::Log::Error("GameScript::SetCredits: no CurrencyHelper on \"{}\"; the balance stays unchanged",
+                           GetGameObject().GetName());
+        return false;
+    }
+    const int balance = helper->CurrentMoney();
+    std::int64_t change = std::int64_t{value} - balance;
+    if (change > 0)
+        if (const std::optional<float> multiplier = Ask(Links.WheelCoinMultiplier, std::optional<float>{}))
+            change = static_cast<std::int64_t>(static_cast<double>(change) * *multiplier);
+    const int difference = ClampToInt(change);
+    helper->UpdateMoney(difference);
+    if (difference < 0 && helper->CurrentMoney() == balance)
+        return false; // a spend larger than the balance: refused
+    m_Credits = std::max(ClampToInt(std::int64_t{balance} + difference), 0);
+    CoinsCollectedInLevel = ClampToInt(std::int64_t{CoinsCollectedInLevel} + difference);
+    OnCreditsChanged.Raise(m_Credits);
+    engine::Preferences::SetInt(c_CreditsKey, m_Credits);
+    return true;
+}
+
 bool GameScript::Vibration()
 {
+    if (engine::Preferences::HasKey(c_VibrationKey))
+        m_Vibration = engine::Preferences::GetInt(c_VibrationKey) != 0;
     return m_Vibration;
 }
+
 void GameScript::SetVibration(bool value)
 {
     m_Vibration = value;
+    engine::Preferences::SetInt(c_VibrationKey, value ? 1 : 0);
 }
+
 bool GameScript::Sound()
 {
+    if (engine::Preferences::HasKey(c_SoundKey))
+        m_Sound = engine::Preferences::GetInt(c_SoundKey) != 0;
     return m_Sound;
 }
+
 void GameScript::SetSound(bool value)
 {
     m_Sound = value;
+    engine::Preferences::SetInt(c_SoundKey, value ? 1 : 0);
 }
+
 int GameScript::KeyCollected()
 {
-    return 0;
+    if (m_KeyCollected < 0 && engine::Preferences::HasKey(c_KeyCollectedKey))
+        m_KeyCollected = engine::Preferences::GetInt(c_KeyCollectedKey);
+    return std::max(m_KeyCollected, 0);
 }
-void GameScript::SetKeyCollected(int) {}
+
+void GameScript::SetKeyCollected(int value)
+{
+    const int previous = KeyCollected();
+    StoreKeys(value);
+    if (value > previous)
+        OnKeyCollected.Raise(m_KeyCollected);
+}
+
+void GameScript::StoreKeys(int value)
+{
+    m_KeyCollected = std::max(value, 0);
+    engine::Preferences::SetInt(c_KeyCollectedKey, m_KeyCollected);
+}
+
 engine::Vector3 GameScript::InitCameraAngle() const
 {
-    return {25, -20, 0};
+    return LevelIndex() < 8 ? engine::Vector3(25, -20, 0) : engine::Vector3(25, -15, 0);
 }
-void GameScript::MainMenu() {}
-void GameScript::StartGame() {}
-void GameScript::GameWon() {}
-void GameScript::RealGameOver() {}
-void GameScript::Revive() {}
-void GameScript::OpenChestRoom(std::function<void()>) {}
-void GameScript::AddPoints(float) {}
-void GameScript::AddCoins(float) {}
+
+void GameScript::Awake()
+{
+    if (!engine::GameObject::Find(kSdkRootName))
+        engine::SceneManager::LoadScene(0);
+    m_CurrencyHelper = GetComponent<meta::CurrencyHelper>();
+    m_SkinHelper = GetComponent<meta::SkinHelper>();
+    InitManagers();
+}
+
+void GameScript::InitManagers()
+{
+    Call(Links.InitTimeManager);
+    Call(Links.InitBackgroundLoop);
+    if (course::LevelManagerScript* levels = course::LevelManagerScript::Instance())
+        levels->Init();
+    Call(Links.InitThemeManager);
+    if (CameraScript* camera = CameraScript::Instance())
+        camera->Init();
+    Call(Links.InitUIManager);
+    if (FxManager* effects = FxManager::Instance())
+        effects->Init();
+    Call(Links.InitTrackerManager);
+}
+
+void GameScript::OnEnable()
+{
+    m_StateToken = GameStateManager::OnGameStateChanged.Subscribe(this, [this](GameState state)
+                                                                  { OnGameStateChanged(state); });
+}
+
+void GameScript::OnDisable()
+{
+    GameStateManager::OnGameStateChanged.Unsubscribe(m_StateToken);
+}
+
+void GameScript::OnDestroySpecific()
+{
+    if (sdk::FlightModeController* flight = sdk::FlightModeController::Instance())
+        flight->UnregisterFromInGameDisconnection();
+}
+
+void GameScript::Start()
+{
+    MainMenu();
+    if (LevelIndex() == 1)
+    {
+        StartGame();
+        Call(Links.HideFeverGauge);
+    }
+    sdk::Corvex::ShowBanner();
+    WatchDisconnection();
+}
+
+void GameScript::WatchDisconnection()
+{
+    sdk::FlightModeController* flight = sdk::FlightModeController::Instance();
+    if (!flight)
+        return;
+    // The time manager pauses the game, so that slow motion and the tweens' scale stay consistent.
+    flight->RegisterToInGameDisconnection([] { Call(Links.PauseGameTime); },
+                                          [] { Call(Links.ResumeGameTime); });
+}
+
+void GameScript::MainMenu()
+{
+    FinishMode = false;
+    if (const CameraScript* camera = CameraScript::Instance())
+    {
+        engine::Transform& cameraTransform = camera->GetTransform();
+        if (engine::Transform* holder = cameraTransform.GetParent())
+        {
+            if (engine::Transform* rig = holder->GetParent())
+                foundation::MyLib::RotateObjet(*rig, InitCameraAngle(), nullptr, kMenuCameraSeconds, 0);
+            foundation::MyLib::MoveObject(cameraTransform, kMenuCameraPosition, holder, kMenuCameraSeconds,
+                                          0);
+        }
+    }
+    Call(Links.ChangeTheme);
+    MakeInvincibleFor(kMenuInvincibleSeconds);
+    if (Links.ReportMainView)
+        Links.ReportMainView(EnergyInUse() ? CurrentEnergy() : -1);
+    ChangeState(GameState::IDLE);
+    if (!m_SessionStart && (!EnergyInUse() || CurrentEnergy() > 0))
+    {
+        ChangeState(GameState::PLAY);
+        sdk::Corvex::OnGameStarted(std::to_string(LevelIndex()));
+    }
+    m_SessionStart = false;
+    CoinsCollectedInLevel = 0;
+}
+
+void GameScript::StartGame()
+{
+    auto body = [self = engine::Handle<GameScript>(this)]
+    {
+        if (GameScript* game = self.Get())
+            game->StartGameBody();
+    };
+    if (sdk::FlightModeController* flight = sdk::FlightModeController::Instance())
+        flight->TryStartGame(std::move(body));
+    else
+        body();
+}
+
+void GameScript::StartGameBody()
+{
+    if (EnergyInUse() && CurrentEnergy() <= 0)
+    {
+        Call(Links.OpenNoEnergy);
+        return;
+    }
+    ChangeState(GameState::PLAY);
+    InitScore = CurrentScore();
+    const int level = LevelIndex();
+    sdk::Corvex::OnGameStarted(std::to_string(level));
+    Call(Links.ReportSkinUsed);
+    sdk::Corvex::TrackCustomEvent(std::string(kLevelEvent), {{"levelStarted", level}});
+    _didRevive = false;
+}
+
+void GameScript::OnGameStateChanged(GameState state)
+{
+    if (state == GameState::WIN)
+        GameWon();
+    else if (state == GameState::LOSE)
+        LossStep();
+}
+
+void GameScript::LossStep()
+{
+    sdk::Corvex::OnRewardedVideoButtonShown(std::string(kLooseRewardedPlacement));
+    if (!sdk::Corvex::IsRewardedVideoAvailable(false))
+        RealGameOver();
+}
+
+void GameScript::GameWon()
+{
+    if (Links.ReportGameFinished)
+        Links.ReportGameFinished(true, CurrentScore());
+    const int level = LevelIndex();
+    sdk::Corvex::TrackCustomEvent(std::string(kLevelEvent), {{"levelFinished", level}, {"victory", 1}});
+    if (course::LevelManagerScript* levels = course::LevelManagerScript::Instance())
+        levels->SetCurrentLevelIndex(level + 1);
+    ReportMapUnlocked(level);
+}
+
+void GameScript::ReportMapUnlocked(int wonLevel)
+{
+    // Without zones there is no map to unlock (and no modulo to take).
+    const int zones = Ask(Links.ZoneCount, 0);
+    if (zones <= 0 || !Links.ReportMapUnlocked)
+        return;
+    if ((wonLevel / kLevelsPerZone) % zones == ((wonLevel + 1) / kLevelsPerZone) % zones)
+        return;
+    Links.ReportMapUnlocked(Ask(Links.CurrentZoneName, std::string()));
+}
+
+void GameScript::RealGameOver()
+{
+    const sdk::EventProperties properties = {{"levelFinished", LevelIndex()}, {"victory", 0}};
+    const int score = CurrentScore();
+    if (Links.ReportGameFinished)
+        Links.ReportGameFinished(false, score);
+    sdk::Corvex::TrackCustomEvent(std::string(kLevelEvent), properties);
+    if (Links.BestScore && Links.SetBestScore && Links.BestScore() < score)
+        Links.SetBestScore(score);
+}
+
+void GameScript::Revive()
+{
+    MakeInvincibleFor(kReviveInvincibleSeconds);
+    if (FinishMode)
+    {
+        const course::LevelManagerScript* levels = course::LevelManagerScript::Instance();
+        if (course::PathScript* path = levels ? levels->CurrentPath() : nullptr)
+            path->AddFinishLine(course::ComingFrom::BOTTOM, kRevivedFinishLineSeconds,
+                                kRevivedFinishLineSeconds, 0, 0);
+    }
+    _didRevive = true;
+    OnPlayerRevive.Raise();
+}
+
+void GameScript::OpenChestRoom(std::function<void()> onPopUpClosed)
+{
+    auto closed = [onPopUpClosed]
+    {
+        if (onPopUpClosed)
+            onPopUpClosed();
+    };
+    const int keys = KeyCollected();
+    SetKeyCollected(0);
+    if (Links.DisplayChestRoom && Links.DisplayChestRoom(closed))
+        return;
+    // No chest room to show: the player keeps the keys and the caller goes on at once.
+    StoreKeys(keys);
+    closed();
+}
+
+void GameScript::AddPoints(float lenght)
+{
+    LenghtPoint += lenght;
+    const int count = CountMarks(LenghtPoint, PreviousLenghtPoint, kPointMarkLenght);
+    if (count <= 0 || !Links.AddScore)
+        return;
+    double points = static_cast<double>(count) * LevelIndex() * Ask(Links.Multiplicator, 1);
+    if (const std::optional<float> wheel = Ask(Links.WheelScoreMultiplier, std::optional<float>{}))
+        points *= *wheel;
+    Links.AddScore(ClampToInt(static_cast<std::int64_t>(points)));
+}
+
+void GameScript::AddCoins(float lenght)
+{
+    LenghtCoin += lenght;
+    const int count = CountMarks(LenghtCoin, PreviousLenghtCoin, kCoinMarkLenght);
+    if (count > 0)
+        SetCredits(Credits() + count);
+}
+
 int GameScript::GetLevelScore() const
 {
-    return 0;
+    return CurrentScore() - InitScore;
 }
-void GameScript::ShowClaimButton(float) {}
-void GameScript::HideClaimButton() {}
-void GameScript::ClaimCoins() {}
-void GameScript::ShowGetGoldText(float) {}
-void GameScript::HideGetGoldText(float) {}
-void GameScript::DisableObstacle(course::PathScript*) {}
-void GameScript::CALLBACK_Add500Coins() {}
-void GameScript::CALLBACK_Remove500Coins() {}
-void GameScript::CALLBACK_UseEnergy() {}
-void GameScript::CALLBACK_AddEnergy() {}
-void GameScript::Awake() {}
-void GameScript::OnEnable() {}
-void GameScript::OnDisable() {}
-void GameScript::Start() {}
+
+engine::GameObject* GameScript::InstantiateHere(const engine::TemplateRef& objectTemplate,
+                                                const char* operation)
+{
+    engine::GameObject* copy = objectTemplate.Instantiate(&GetTransform());
+    if (!copy)
+        engine::Log::Error("GameScript::{}: the template \"{}\" cannot be made", operation,
+                           objectTemplate.Path());
+    return copy;
+}
+
+void GameScript::ShowClaimButton(float delay)
+{
+    if (CurrentClaimeButton)
+        return;
+    engine::GameObject* button = InstantiateHere(ClaimButtonRef, "ShowClaimButton");
+    if (!button)
+        return;
+    CurrentClaimeButton = button;
+    if (engine::Button* click = button->GetComponent<engine::Button>())
+        click->OnClick().AddListener(
+            [self = engine::Handle<GameScript>(this)]
+            {
+                if (GameScript* game = self.Get())
+                    game->ClaimCoins();
+            });
+    else
+        engine::Log::Error("GameScript::ShowClaimButton: the template \"{}\" has no Button on its root",
+                           ClaimButtonRef.Path());
+    engine::Transform& buttonTransform = button->GetTransform();
+    foundation::MyLib::MoveObjectFrom(buttonTransform, {0, kClaimButtonRise, 0}, &GetTransform(),
+                                      kClaimButtonSeconds, delay);
+    foundation::MyLib::StartSizeOscillations(buttonTransform, kPulseFrequency, kPulseAmplitude, 0);
+}
+
+void GameScript::HideClaimButton()
+{
+    engine::GameObject* button = CurrentClaimeButton.Get();
+    if (!button)
+        return;
+    engine::Transform& buttonTransform = button->GetTransform();
+    foundation::MyLib::MoveObjectFrom(buttonTransform, {0, -kClaimButtonRise, 0}, &GetTransform(),
+                                      kClaimButtonSeconds, 0);
+    foundation::MyLib::StopSizeOscillations(buttonTransform);
+    engine::Runtime::Destroy(button, kClaimButtonLifetime);
+    CurrentClaimeButton = nullptr;
+}
+
+void GameScript::ClaimCoins()
+{
+    // The balance plate whose coins the button recovers is not in the game yet: there is nothing to claim.
+}
+
+void GameScript::ShowGetGoldText(float delay)
+{
+    if (CurrentGetGoldText)
+        return;
+    engine::GameObject* text = InstantiateHere(GetGoldTextRef, "ShowGetGoldText");
+    if (!text)
+        return;
+    CurrentGetGoldText = text;
+    engine::Transform& textTransform = text->GetTransform();
+    textTransform.SetLocalPosition(textTransform.GetLocalPosition() -
+                                   engine::Vector3(0, kGetGoldTextRise, 0));
+    foundation::MyLib::MoveObjectFrom(textTransform, {0, kGetGoldTextRise, 0}, &GetTransform(),
+                                      kGetGoldTextSeconds, delay);
+    foundation::MyLib::StartSizeOscillations(textTransform, kPulseFrequency, kPulseAmplitude, 0);
+}
+
+void GameScript::HideGetGoldText(float delay)
+{
+    engine::GameObject* text = CurrentGetGoldText.Get();
+    if (!text)
+        return;
+    foundation::MyLib::MoveObjectFrom(text->GetTransform(), {0, -kGetGoldTextRise, 0}, &GetTransform(),
+                                      kGetGoldTextSeconds, delay);
+    engine::Runtime::Destroy(text, delay + kGetGoldTextExtraLifetime);
+    CurrentGetGoldText = nullptr;
+}
+
+void GameScript::CALLBACK_Add500Coins()
+{
+    if (engine::SystemInfo::IsDebugBuild())
+        SetCredits(Credits() + kDebugCoins);
+}
+
+void GameScript::CALLBACK_Remove500Coins()
+{
+    if (engine::SystemInfo::IsDebugBuild())
+        SetCredits(Credits() - kDebugCoins);
+}
+
+void GameScript::CALLBACK_UseEnergy()
+{
+    if (engine::SystemInfo::IsDebugBuild())
+        Call(Links.UseEnergy);
+}
+
+void GameScript::CALLBACK_AddEnergy()
+{
+    if (engine::SystemInfo::IsDebugBuild())
+        Call(Links.AddEnergy);
+}
 
 } // namespace run

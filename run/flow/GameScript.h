@@ -19,11 +19,6 @@ namespace engine
 class Transform;
 }
 
-namespace course
-{
-class PathScript;
-}
-
 namespace meta
 {
 class CurrencyHelper;
@@ -43,6 +38,10 @@ struct GameScriptLinks
     std::function<void()> InitThemeManager;
     std::function<void()> InitUIManager;
     std::function<void()> InitTrackerManager;
+    // The time manager's pause and resume of the game (time scale 0, then back), for the in-game
+    // disconnection pop-up.
+    std::function<void()> PauseGameTime;
+    std::function<void()> ResumeGameTime;
     std::function<void()> ChangeTheme;
     std::function<void()> HideFeverGauge;
     // Score (0 without a score manager) and the multiplier shown (1).
@@ -107,8 +106,18 @@ public:
     engine::Handle<engine::GameObject> CurrentClaimeButton;
     engine::Handle<engine::GameObject> CurrentGetGoldText;
 
+    static constexpr std::string_view kLevelEvent = "level";
+    static constexpr std::string_view kLooseRewardedPlacement = "Loose_RV";
+    static constexpr int kLevelsPerZone = 5;
+    static constexpr float kPointMarkLenght = 1; // dug length per score mark
+    static constexpr float kCoinMarkLenght = 4;  // dug length per bonus-level coin
+
+    // The balance (0 without a currency helper).
     int Credits() const;
-    void SetCredits(int value);
+    // Changes the balance to `value` (a gain is multiplied by the wheel's coin multiplier while the wheel is
+    // in use). False, changing nothing, when the spend is larger than the balance or there is no currency
+    // helper.
+    bool SetCredits(int value);
     bool Vibration();
     void SetVibration(bool value);
     bool Sound();
@@ -118,8 +127,8 @@ public:
     bool IsChestRoomUnlocked() { return KeyCollected() > 2; }
     engine::Vector3 InitCameraAngle() const;
     bool DidRevive() const { return _didRevive; }
-    meta::CurrencyHelper* CurrencyHelper() const { return m_CurrencyHelper.Get(); }
-    meta::SkinHelper* SkinHelper() const { return m_SkinHelper.Get(); }
+    meta::CurrencyHelper* CurrencyHelper() const;
+    meta::SkinHelper* SkinHelper() const;
 
     void MainMenu();
     void StartGame();
@@ -135,7 +144,6 @@ public:
     void ClaimCoins();
     void ShowGetGoldText(float delay);
     void HideGetGoldText(float delay);
-    void DisableObstacle(course::PathScript* path);
 
     // Debug actions (debug builds only).
     void CALLBACK_Add500Coins();
@@ -148,8 +156,22 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
+    void OnDestroySpecific() override;
 
 private:
+    void InitManagers();
+    void WatchDisconnection();
+    void StartGameBody();
+    void OnGameStateChanged(GameState state);
+    void LossStep();
+    void ReportMapUnlocked(int wonLevel);
+    void StoreKeys(int value);
+    // A copy of the template under this object; nullptr (logged with `operation`) when it cannot be made.
+    engine::GameObject* InstantiateHere(const engine::TemplateRef& objectTemplate, const char* operation);
+    // The level index (1 without a level manager).
+    static int LevelIndex();
+
+    engine::EventToken m_StateToken;
     engine::Handle<meta::CurrencyHelper> m_CurrencyHelper;
     engine::Handle<meta::SkinHelper> m_SkinHelper;
     bool m_Vibration = true;

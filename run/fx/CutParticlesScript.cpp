@@ -1,5 +1,7 @@
 #include "run/fx/CutParticlesScript.h"
 
+#include "course/level/LevelManagerScript.h"
+#include "course/path/PathScript.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -24,6 +26,12 @@ using Systems = std::vector<engine::Handle<engine::ParticleSystem>>;
 bool Asks(const std::function<bool()>& question)
 {
     return question && question();
+}
+
+bool IsBonusLevel()
+{
+    const course::LevelManagerScript* manager = course::LevelManagerScript::Instance();
+    return manager && manager->IsBonusLevel();
 }
 
 void PlayAll(const Systems& systems)
@@ -51,7 +59,7 @@ void CutParticlesScript::PlayParticles(float width)
 {
     if (Asks(IsTurningLogGameplay))
         SetParticles(DiggingParticleStatus::DEFAULT_AB, width, DiggingParticleMode::ONLY_LEFT);
-    else if (Asks(IsBonusLevel))
+    else if (IsBonusLevel())
         SetParticles(DiggingParticleStatus::GOLD_AB, width, DiggingParticleMode::ALL);
     else
         SetParticles(DiggingParticleStatus::DEFAULT_AB, width, DiggingParticleMode::ALL);

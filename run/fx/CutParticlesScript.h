@@ -45,11 +45,9 @@ class CutParticlesScript final : public engine::Component
 {
     ENGINE_TYPE(CutParticlesScript, engine::Component)
 public:
-    // Whether the turning-log gameplay is on (only the left side cuts) and whether the current level is a
-    // bonus level (gold chips), read at each PlayParticles. Set by the gameplay manager and the level
-    // manager; empty (the default) counts as no.
+    // Whether the turning-log gameplay is on (only the left side cuts), read at each PlayParticles. Set by
+    // the gameplay manager; empty (the default) counts as no.
     static inline std::function<bool()> IsTurningLogGameplay;
-    static inline std::function<bool()> IsBonusLevel;
 
     // Particle holder templates, each holding one or more particle systems.
     engine::TemplateRef DefaultParticles;
@@ -65,8 +63,8 @@ public:
     float m_HolderDestroyDelay = 3.0f; // seconds of game time before replaced holders are destroyed
 
     // Plays the particles of the current gameplay and level for a cut `width` units wide: the default
-    // particles on the left side only in the turning-log gameplay, else the gold ones on a bonus level, else
-    // the default ones on both sides.
+    // particles on the left side only in the turning-log gameplay, else the gold ones on a bonus level (the
+    // level manager's; none without a manager), else the default ones on both sides.
     void PlayParticles(float width);
     void StopParticles();
     // Switches to `particleType`. Nothing when it is the current status (width and mode are not reapplied).

@@ -1,13 +1,16 @@
 #include "course/level/LevelMode.h"
 
+#include "course/level/LevelManagerScript.h"
 #include "course/level/LmBonus.h"
 #include "course/level/LmBoss.h"
 #include "course/level/LmStandard.h"
+#include "tests/support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace course
@@ -24,19 +27,33 @@ struct FinishLineCall
     float elementDelay;
 };
 
-class LevelModeTest : public ::testing::Test
+// A mode whose finish-line appends are recorded instead of reaching the level manager's path.
+template <typename Mode> class Recording : public Mode
+{
+public:
+    template <typename... Args>
+    explicit Recording(std::vector<FinishLineCall>& calls, Args&&... args)
+        : Mode(std::forward<Args>(args)...), m_Calls(calls)
+    {
+    }
+
+protected:
+    void AppendFinishLine(ComingFrom side, float elementTime, float offsetTime, float offsetDelay,
+                          float elementDelay) override
+    {
+        m_Calls.push_back({side, elementTime, offsetTime, offsetDelay, elementDelay});
+    }
+
+private:
+    std::vector<FinishLineCall>& m_Calls;
+};
+
+class LevelModeTest : public engine::testing::RuntimeFixture
 {
 protected:
-    LevelModeLinks Links()
-    {
-        return {.OnLengthRecoveryCompleted = &lengthRecoveryCompleted,
-                .OnBossDestroyed = &bossDestroyed,
-                .AddFinishLine = [this](ComingFrom side, float elementTime, float offsetTime,
-                                        float offsetDelay, float elementDelay) {
-                    finishLines.push_back({side, elementTime, offsetTime, offsetDelay, elementDelay});
-                }};
-    }
-    engine::Event<> lengthRecoveryCompleted;
+    LevelModeLinks Links() { return {.OnBossDestroyed = &bossDestroyed}; }
+
+    engine::Event<>& lengthRecoveryCompleted = LevelManagerScript::OnLengthRecoveryCompleted;
     engine::Event<> bossDestroyed;
     std::vector<FinishLineCall> finishLines;
 };
@@ -60,7 +77,7 @@ TEST_F(LevelModeTest, AModeAppliesFromItsStartIndexAtItsFrequency)
     };
     for (const IndexCase& c : cases)
     {
-        const LmBonus mode(c.start, c.frequency, Links());
+        const LmBonus mode(c.start, c.frequency);
         for (int index : c.applies)
             EXPECT_TRUE(mode.IsCurrentMode(index)) << c.start << "/" << c.frequency << " at " << index;
         for (int index : c.doesNotApply)
@@ -70,7 +87,7 @@ TEST_F(LevelModeTest, AModeAppliesFromItsStartIndexAtItsFrequency)
 
 TEST_F(LevelModeTest, TheGoalAppendsOneFinishLineFromBelowPerActivation)
 {
-    LmStandard mode(0, 0, Links());
+    Recording<LmStandard> mode(finishLines, 0, 0);
     EXPECT_FALSE(mode.IsActive());
     EXPECT_EQ(&mode.ActivateGoalListener(true), &mode);
 
@@ -91,9 +108,9 @@ TEST_F(LevelModeTest, TheGoalAppendsOneFinishLineFromBelowPerActivation)
 
 TEST_F(LevelModeTest, OnlyTheActiveModeActsAndEachListensToItsOwnGoal)
 {
-    LmStandard standard(0, 0, Links());
-    LmBonus bonus(3, 4, Links());
-    LmBoss boss(5, 5, Links());
+    Recording<LmStandard> standard(finishLines, 0, 0);
+    Recording<LmBonus> bonus(finishLines, 3, 4);
+    Recording<LmBoss> boss(finishLines, 5, 5, Links());
 
     bonus.ActivateGoalListener(true);
     bossDestroyed.Raise(); // not the bonus mode's goal
@@ -111,31 +128,34 @@ TEST_F(LevelModeTest, OnlyTheActiveModeActsAndEachListensToItsOwnGoal)
 
 TEST_F(LevelModeTest, ADestroyedModeStopsListeningEvenDuringARaise)
 {
-    auto first = std::make_unique<LmStandard>(0, 0, Links());
+    auto first = std::make_unique<Recording<LmStandard>>(finishLines, 0, 0);
     EXPECT_EQ(lengthRecoveryCompleted.ListenerCount(), 1u);
     first.reset();
     EXPECT_EQ(lengthRecoveryCompleted.ListenerCount(), 0u);
 
     // A listener ahead of the mode replaces it, as the level manager does when it builds a new level.
     std::unique_ptr<LevelMode> current;
-    lengthRecoveryCompleted.Subscribe([&] { current = std::make_unique<LmStandard>(0, 0, Links()); });
-    current = std::make_unique<LmStandard>(0, 0, Links());
+    lengthRecoveryCompleted.Subscribe(
+        [&] { current = std::make_unique<Recording<LmStandard>>(finishLines, 0, 0); });
+    current = std::make_unique<Recording<LmStandard>>(finishLines, 0, 0);
     current->ActivateGoalListener(true);
     lengthRecoveryCompleted.Raise();
     EXPECT_TRUE(finishLines.empty()) << "the replaced mode was skipped and the new one is not active";
     EXPECT_EQ(lengthRecoveryCompleted.ListenerCount(), 2u);
 }
 
-TEST_F(LevelModeTest, AModeNeedsItsGoalEventAndAFinishLine)
+TEST_F(LevelModeTest, ABossModeNeedsTheBossGoalEvent)
 {
-    LevelModeLinks noBoss = Links();
-    noBoss.OnBossDestroyed = nullptr;
-    EXPECT_THROW(LmBoss(5, 5, noBoss), std::logic_error);
-    EXPECT_NO_THROW(LmStandard(0, 0, noBoss));
+    EXPECT_THROW(LmBoss(5, 5, LevelModeLinks{}), std::logic_error);
+    EXPECT_NO_THROW(LmBoss(5, 5, Links()));
+}
 
-    LevelModeLinks noFinishLine = Links();
-    noFinishLine.AddFinishLine = nullptr;
-    EXPECT_THROW(LmBonus(3, 4, noFinishLine), std::logic_error);
+TEST_F(LevelModeTest, WithoutALevelManagerTheGoalEndsTheModeAndAppendsNothing)
+{
+    LmStandard mode(0, 0);
+    mode.ActivateGoalListener(true);
+    lengthRecoveryCompleted.Raise();
+    EXPECT_FALSE(mode.IsActive());
 }
 
 } // namespace

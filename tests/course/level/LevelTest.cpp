@@ -1,5 +1,6 @@
 #include "course/level/Level.h"
 
+#include "course/level/LevelManagerScript.h"
 #include "course/level/LvlPremade.h"
 #include "course/level/PremadeLevel.h"
 #include "course/level/SpecificPremadeLevel.h"
@@ -39,14 +40,20 @@ class LevelTest : public CourseFixture
 {
 protected:
     // A premade level over kPremadePath, content defined, as the level manager makes it.
-    static std::shared_ptr<Level> MakePremadeLevel(LevelManagerLinks links = {},
-                                                   engine::TemplateRef forceFirst = {})
+    static std::shared_ptr<Level> MakePremadeLevel(engine::TemplateRef forceFirst = {})
     {
         auto level = std::make_shared<LvlPremade>(engine::Resources::LoadRecord<PremadeLevel>(kPremadePath));
         level->DefineLevelContent();
         level->ForceFirstPathElement = std::move(forceFirst);
-        level->SetManagerLinks(std::move(links));
         return level;
+    }
+    // A level manager in the scene; its infinite premade level continues every level whose pool runs out.
+    static LevelManagerScript& AddLevelManager(const std::string& infinitePremadePath = {})
+    {
+        auto* manager = engine::GameObject::Create("LevelManager").AddComponent<LevelManagerScript>();
+        if (!infinitePremadePath.empty())
+            manager->InfinitePremadeLevel = engine::RecordRef<SpecificPremadeLevel>(infinitePremadePath);
+        return *manager;
     }
     static engine::TemplateRef Element(const std::string& name)
     {
@@ -59,7 +66,7 @@ TEST_F(LevelTest, HandsOutTheForcedFirstElementThenTheForcedOrderThenAlternatesI
     InstallAssets({ElementAsset("S"), ElementAsset("A"), ElementAsset("B"), ElementAsset("C"),
                    ElementAsset("D"), PremadeAsset(TemplateList({"A", "B"})),
                    PoolAsset(kPoolPath, {"C", "D"})});
-    std::shared_ptr<Level> level = MakePremadeLevel({}, Element("S"));
+    std::shared_ptr<Level> level = MakePremadeLevel(Element("S"));
 
     const NameList handedOut = Take(*level, 43);
     EXPECT_THAT(NameList(handedOut.begin(), handedOut.begin() + 3), ElementsAre("S", "A", "B"));
@@ -109,7 +116,7 @@ TEST_F(LevelTest, AnEmptyPremadeEntryIsLeftOutWithAnError)
     EXPECT_EQ(capture.Count(LogLevel::Error, "PathElements has 1 empty"), 1);
 }
 
-// The infinite continuation.
+// The infinite continuation: the level manager's GetLevel(-1), here its infinite premade level.
 
 class LevelContinuationTest : public LevelTest
 {
@@ -118,85 +125,72 @@ protected:
     {
         LevelTest::SetUp();
         InstallAssets({ElementAsset("X"), ElementAsset("F"),
-                       RecordAsset("data/course/Empty.json", "course.PremadeLevel", "{}"),
-                       RecordAsset("data/course/Continue.json", "course.PremadeLevel",
+                       RecordAsset("data/course/Empty.json", "course.SpecificPremadeLevel", "{}"),
+                       RecordAsset("data/course/Continue.json", "course.SpecificPremadeLevel",
                                    R"({"m_LevelElement": {"record": "data/course/XPool.json"}})"),
-                       RecordAsset("data/course/ForcedOnly.json", "course.PremadeLevel",
+                       RecordAsset("data/course/ForcedOnly.json", "course.SpecificPremadeLevel",
                                    R"({"ForceOrderElements": )" + TemplateList({"F"}) + "}"),
                        PoolAsset("data/course/XPool.json", {"X"})});
     }
-    // An empty level whose continuations are premade levels over `continuationPath`, counted in `created`;
-    // each continuation gets `continuationLinks` as they are when it is made.
-    std::shared_ptr<Level> EmptyLevelContinuingWith(std::string continuationPath)
+    static std::shared_ptr<Level> EmptyLevel()
     {
-        auto level =
-            std::make_shared<LvlPremade>(engine::Resources::LoadRecord<PremadeLevel>("data/course/Empty"));
+        auto level = std::make_shared<LvlPremade>(
+            engine::Resources::LoadRecord<PremadeLevel>("data/course/Empty.json"));
         level->DefineLevelContent();
-        level->SetManagerLinks({.GetInfiniteLevel = [this, continuationPath]() -> std::shared_ptr<Level>
-                                {
-                                    ++created;
-                                    auto next = std::make_shared<LvlPremade>(
-                                        engine::Resources::LoadRecord<PremadeLevel>(continuationPath));
-                                    next->DefineLevelContent();
-                                    next->SetManagerLinks(continuationLinks);
-                                    return next;
-                                }});
         return level;
     }
-    int created = 0;
-    LevelManagerLinks continuationLinks;
+    // How many continuations follow `level`, each made by the manager.
+    static int ChainLength(const Level& level)
+    {
+        int length = 0;
+        for (const Level* next = level.InfiniteLevel().get(); next; next = next->InfiniteLevel().get())
+            ++length;
+        return length;
+    }
 };
 
 TEST_F(LevelContinuationTest, AnEmptyLevelHandsOutItsContinuationsElementsCreatedOnce)
 {
-    std::shared_ptr<Level> level = EmptyLevelContinuingWith("data/course/Continue");
+    LevelManagerScript& manager = AddLevelManager("data/course/Continue.json");
+    std::shared_ptr<Level> level = EmptyLevel();
     EXPECT_THAT(Take(*level, 4), ElementsAre("X", "X", "X", "X"));
-    EXPECT_EQ(created, 1);
     ASSERT_NE(level->InfiniteLevel(), nullptr);
+    EXPECT_EQ(ChainLength(*level), 1);
     EXPECT_TRUE(level->InfiniteLevel()->IsInit());
+    EXPECT_EQ(manager.CurrentLevel(), level->InfiniteLevel())
+        << "the continuation is the manager's level now";
 }
 
 TEST_F(LevelContinuationTest, AContinuationWithOnlyForcedElementsIsFollowedByAnotherOne)
 {
-    std::shared_ptr<Level> level = EmptyLevelContinuingWith("data/course/ForcedOnly");
+    LevelManagerScript& manager = AddLevelManager("data/course/ForcedOnly.json");
+    std::shared_ptr<Level> level = EmptyLevel();
     // Each continuation asks the manager for its own once its forced element is out.
-    continuationLinks.GetInfiniteLevel = [this]() -> std::shared_ptr<Level>
-    {
-        ++created;
-        auto next = std::make_shared<LvlPremade>(
-            engine::Resources::LoadRecord<PremadeLevel>("data/course/ForcedOnly"));
-        next->DefineLevelContent();
-        next->SetManagerLinks(continuationLinks);
-        return next;
-    };
     EXPECT_THAT(Take(*level, 3), ElementsAre("F", "F", "F"));
-    EXPECT_EQ(created, 3);
+    EXPECT_EQ(ChainLength(*level), 3);
+    EXPECT_EQ(manager.CurrentLevel(), level->InfiniteLevel()->InfiniteLevel()->InfiniteLevel());
 }
 
 TEST_F(LevelContinuationTest, AContinuationWithoutElementsEndsTheContentOnceInsteadOfAskingForever)
 {
-    std::shared_ptr<Level> level = EmptyLevelContinuingWith("data/course/Empty");
+    LevelManagerScript& manager = AddLevelManager("data/course/Empty.json");
+    std::shared_ptr<Level> level = EmptyLevel();
     engine::LogCapture capture;
-    EXPECT_THAT(Take(*level, 3), ElementsAre("", "", ""));
-    EXPECT_EQ(created, 1);
+    EXPECT_EQ(NameOf(level->GetPathElement()), "");
+    const std::shared_ptr<Level> asked = manager.CurrentLevel();
+    ASSERT_NE(asked, nullptr);
+    EXPECT_THAT(Take(*level, 2), ElementsAre("", ""));
+    EXPECT_EQ(manager.CurrentLevel(), asked) << "the manager is asked once";
     EXPECT_EQ(level->InfiniteLevel(), nullptr);
     EXPECT_EQ(capture.Count(LogLevel::Error, "has no path elements either"), 1);
 }
 
 TEST_F(LevelContinuationTest, WithoutALevelManagerTheContentEndsWithOneError)
 {
-    auto level =
-        std::make_shared<LvlPremade>(engine::Resources::LoadRecord<PremadeLevel>("data/course/Empty"));
-    level->DefineLevelContent();
+    std::shared_ptr<Level> level = EmptyLevel();
     engine::LogCapture capture;
     EXPECT_THAT(Take(*level, 2), ElementsAre("", ""));
     EXPECT_EQ(capture.Count(LogLevel::Error, "no level to continue with"), 1);
-
-    level = std::make_shared<LvlPremade>(nullptr);
-    level->DefineLevelContent();
-    level->SetManagerLinks({.GetInfiniteLevel = [] { return std::shared_ptr<Level>(); }});
-    EXPECT_EQ(NameOf(level->GetPathElement()), "");
-    EXPECT_EQ(capture.Count(LogLevel::Error, "gave no level"), 1);
 }
 
 // Cohort-forbidden types.
@@ -222,7 +216,7 @@ TEST_P(LevelCohortTest, CohortForbiddenElementsLeaveTheForcedQueueAndThePool)
                    ElementAsset("LogWall", {"TURNING_LOG", "WALL"}), ElementAsset("A", {"SAW"}),
                    ElementAsset("Untyped"), PremadeAsset(TemplateList({"Log", "A"})),
                    PoolAsset(kPoolPath, {"StartSaw", "LogWall", "Untyped"})});
-    std::shared_ptr<Level> level = MakePremadeLevel({}, Element("Start"));
+    std::shared_ptr<Level> level = MakePremadeLevel(Element("Start"));
     level->Init();
     EXPECT_EQ(Names(level->PathElementsToCreateFirst()), param.forced);
     EXPECT_EQ(Names(level->PathElementsToCreate()), param.pool);
@@ -308,8 +302,12 @@ TEST_F(LevelTest, InverseTypesGivesTheOtherTypesInValueOrder)
 
 TEST_F(LevelTest, TheFinishLineIsTheSpecificPremadeLevelsOwnOrElseTheZones)
 {
-    const LevelManagerLinks zone{.GetFinishLine = []
-                                 { return engine::TemplateRef(ElementPath("ZoneFinish")); }};
+    InstallAssets({PoolAsset(kPoolPath, {}), PremadeAsset("[]")});
+    engine::LogCapture capture;
+    EXPECT_EQ(NameOf(MakePremadeLevel()->GetFinishLine()), "") << "no level manager";
+    EXPECT_EQ(capture.Count(LogLevel::Error, "no finish line"), 1);
+
+    AddLevelManager().CurveFinishLine = engine::TemplateRef(ElementPath("ZoneFinish"));
     const std::vector<std::pair<AssetFile, std::string>> cases = {
         {PremadeAsset("[]", "course.SpecificPremadeLevel",
                       R"(, "FinishLine": {"template": "templates/course/OwnFinish.json"})"),
@@ -320,12 +318,8 @@ TEST_F(LevelTest, TheFinishLineIsTheSpecificPremadeLevelsOwnOrElseTheZones)
     for (const auto& [premade, expected] : cases)
     {
         InstallAssets({ElementAsset("OwnFinish"), PoolAsset(kPoolPath, {}), premade});
-        EXPECT_EQ(NameOf(MakePremadeLevel(zone)->GetFinishLine()), expected) << premade.second;
+        EXPECT_EQ(NameOf(MakePremadeLevel()->GetFinishLine()), expected) << premade.second;
     }
-
-    engine::LogCapture capture;
-    EXPECT_EQ(NameOf(MakePremadeLevel()->GetFinishLine()), "");
-    EXPECT_EQ(capture.Count(LogLevel::Error, "no finish line"), 1);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "run/fx/CutParticlesScript.h"
 
+#include "course/level/LevelManagerScript.h"
 #include "engine/core/AssetSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -46,7 +47,6 @@ protected:
     void TearDown() override
     {
         CutParticlesScript::IsTurningLogGameplay = nullptr;
-        CutParticlesScript::IsBonusLevel = nullptr;
         engine::AssetSource::InstallMemory({});
         RuntimeFixture::TearDown();
     }
@@ -64,6 +64,19 @@ protected:
             if (system && system->IsPlaying())
                 return false;
         return true;
+    }
+
+    // The level manager's current level becomes a bonus level (every index from 1 is one) or an ordinary
+    // one.
+    static void UseBonusLevel(bool bonus)
+    {
+        auto* levels = course::LevelManagerScript::Instance();
+        if (!levels)
+            levels = engine::GameObject::Create("LevelManager").AddComponent<course::LevelManagerScript>();
+        levels->FirstBonusLevel = bonus ? 1 : 2;
+        levels->IntervalBonusLevel = bonus ? -1 : 0;
+        levels->GetLevel(1);
+        ASSERT_EQ(levels->IsBonusLevel(), bonus);
     }
 
     engine::GameObject* chisel = nullptr;
@@ -114,7 +127,7 @@ TEST_P(PlayChoiceTest, TheGameplayAndTheLevelChooseTheParticlesAndTheSides)
 {
     const PlayCase& c = GetParam();
     CutParticlesScript::IsTurningLogGameplay = [on = c.turningLog] { return on; };
-    CutParticlesScript::IsBonusLevel = [on = c.bonusLevel] { return on; };
+    UseBonusLevel(c.bonusLevel);
     cut->PlayParticles(1);
 
     EXPECT_EQ(cut->GetCurrentStatus(), c.status);
@@ -172,7 +185,7 @@ TEST_F(CutParticlesScriptTest, ABonusLevelSwitchesToGoldAndTheOldHoldersGoThreeS
     std::vector<engine::Handle<engine::ParticleSystem>> oldSystems = cut->ParticlesRight;
     cut->StopParticles();
 
-    CutParticlesScript::IsBonusLevel = [] { return true; };
+    UseBonusLevel(true);
     cut->PlayParticles(1);
     EXPECT_EQ(cut->ParticleRightHolder->GetName(), "GoldHolder(Clone)");
     EXPECT_EQ(cut->PreviousPlayingParticleType, DiggingParticleStatus::GOLD_AB);

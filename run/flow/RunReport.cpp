@@ -1,0 +1,60 @@
+#include "run/flow/RunReport.h"
+
+#include "course/level/LevelManagerScript.h"
+#include "course/path/PathElementScript.h"
+#include "course/path/PathScript.h"
+#include "meta/economy/CurrencyHelper.h"
+#include "meta/economy/SkinHelper.h"
+#include "run/chisel/ChiselScript.h"
+#include "run/flow/GameScript.h"
+#include "run/flow/GameStateManager.h"
+
+#include <algorithm>
+#include <string>
+
+namespace run
+{
+
+namespace
+{
+
+using Json = nlohmann::ordered_json;
+
+Json LivePathElements(const course::LevelManagerScript& levels)
+{
+    const course::PathScript* path = levels.CurrentPath();
+    if (!path)
+        return nullptr;
+    return std::count_if(path->PathElements.begin(), path->PathElements.end(),
+                         [](const engine::Handle<course::PathElementScript>& element)
+                         { return static_cast<bool>(element); });
+}
+
+} // namespace
+
+nlohmann::ordered_json RunReport()
+{
+    const GameStateManager* states = GameStateManager::Instance();
+    course::LevelManagerScript* levels = course::LevelManagerScript::Instance();
+    const ChiselScript* chisel = ChiselScript::CurrentChisel();
+    GameScript* game = GameScript::Instance();
+
+    Json run;
+    run["state"] = states ? Json(std::string(GameStateName(states->CurrentState()))) : Json(nullptr);
+    run["level"] = levels ? Json(levels->CurrentLevelIndex()) : Json(nullptr);
+    run["chiselX"] = chisel ? Json(chisel->BladePosition().x) : Json(nullptr);
+    run["chiselZ"] = chisel ? Json(chisel->BladePosition().z) : Json(nullptr);
+    run["chiselSpeed"] = chisel ? Json(chisel->GetSpeed()) : Json(nullptr);
+    run["bladeDown"] = chisel ? Json(chisel->ChiselIsDown) : Json(nullptr);
+    run["lengthDug"] = levels ? Json(levels->LenghtRecovered()) : Json(nullptr);
+    run["lengthToDig"] = levels ? Json(levels->GetLenghtToDig()) : Json(nullptr);
+    run["score"] = GameScript::Links.CurrentScore ? Json(GameScript::Links.CurrentScore()) : Json(nullptr);
+    run["coins"] = game ? Json(game->Credits()) : Json(nullptr);
+    run["keys"] = game ? Json(game->KeyCollected()) : Json(nullptr);
+    run["pathElements"] = levels ? LivePathElements(*levels) : Json(nullptr);
+    const std::optional<GameState> outcome = levels ? levels->Outcome() : std::nullopt;
+    run["outcome"] = outcome ? Json(std::string(GameStateName(*outcome))) : Json(nullptr);
+    return run;
+}
+
+} // namespace run

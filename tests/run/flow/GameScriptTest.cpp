@@ -1,0 +1,261 @@
+#include "run/flow/GameScript.h"
+
+#include "course/level/LevelManagerScript.h"
+#include "engine/platform/Preferences.h"
+#include "meta/economy/CurrencyHelper.h"
+#include "meta/economy/SkinHelper.h"
+#include "run/flow/GameStateManager.h"
+#include "run/flow/RunReport.h"
+#include "tests/sdk/SdkFixture.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace run
+{
+namespace
+{
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// The main scene's spine: the SDK's root, the state machine, the level manager and the run controller with
+// its helpers, the level index stored beforehand (2 unless a test says otherwise, so the first frame does not
+// start a run).
+class GameScriptTest : public sdk::testing::SdkFixture
+{
+protected:
+    void SetUp() override
+    {
+        SdkFixture::SetUp();
+        StartSdk();
+    }
+    void TearDown() override
+    {
+        GameStateManager::OnGameStateChanged.Unsubscribe(stateToken);
+        SdkFixture::TearDown();
+    }
+    GameScript& MakeScene(int level = 2)
+    {
+        engine::Preferences::SetInt(course::LevelManagerScript::c_CurrentLevelKey, level);
+        states = engine::GameObject::Create("States").AddComponent<GameStateManager>();
+        levels = engine::GameObject::Create("Levels").AddComponent<course::LevelManagerScript>();
+        engine::GameObject& object = engine::GameObject::Create("Game");
+        currency = object.AddComponent<meta::CurrencyHelper>();
+        object.AddComponent<meta::SkinHelper>();
+        game = object.AddComponent<GameScript>();
+        stateToken =
+            GameStateManager::OnGameStateChanged.Subscribe([this](GameState s) { changes.push_back(s); });
+        return *game;
+    }
+
+    GameStateManager* states = nullptr;
+    course::LevelManagerScript* levels = nullptr;
+    meta::CurrencyHelper* currency = nullptr;
+    GameScript* game = nullptr;
+    std::vector<GameState> changes;
+    engine::EventToken stateToken;
+};
+
+TEST_F(GameScriptTest, TheHelpersAreFoundAndTheManagersStartInOrder)
+{
+    std::vector<std::string> order;
+    auto record = [&](const char* name) { return [&order, name] { order.push_back(name); }; };
+    GameScript::Links.InitTimeManager = record("time");
+    GameScript::Links.InitBackgroundLoop = record("background");
+    GameScript::Links.InitThemeManager = record("theme");
+    GameScript::Links.InitUIManager = record("ui");
+    GameScript::Links.InitTrackerManager = record("tracker");
+    course::LevelManagerScript::OnInitCompleted.Subscribe([&](course::LevelManagerScript&)
+                                                          { order.push_back("level"); });
+    MakeScene();
+    EXPECT_THAT(order, ElementsAre("time", "background", "level", "theme", "ui", "tracker"));
+    EXPECT_EQ(game->CurrencyHelper(), currency);
+    EXPECT_NE(game->SkinHelper(), nullptr);
+}
+
+TEST_F(GameScriptTest, TheFirstMainMenuWaitsAndLaterOnesStartWhenEnergyAllows)
+{
+    MakeScene(2);
+    RunFrames(1);
+    EXPECT_EQ(states->CurrentState(), GameState::IDLE) << "the first main menu of a launch waits for a tap";
+
+    struct EnergyCase
+    {
+        bool inUse;
+        int energy;
+        GameState after;
+    };
+    const EnergyCase cases[] = {
+        {false, 0, GameState::PLAY}, {true, 3, GameState::PLAY}, {true, 0, GameState::IDLE}};
+    for (const EnergyCase& c : cases)
+    {
+        GameScript::Links.IsEnergyInUse = [c] { return c.inUse; };
+        GameScript::Links.CurrentEnergy = [c] { return c.energy; };
+        game->MainMenu();
+        EXPECT_EQ(states->CurrentState(), c.after) << c.inUse << " " << c.energy;
+    }
+}
+
+TEST_F(GameScriptTest, OnLevelOneTheFirstFrameStartsTheRun)
+{
+    int feverGaugeHidden = 0;
+    GameScript::Links.HideFeverGauge = [&] { ++feverGaugeHidden; };
+    MakeScene(1);
+    RunFrames(1);
+    EXPECT_THAT(changes, ElementsAre(GameState::IDLE, GameState::PLAY));
+    EXPECT_EQ(feverGaugeHidden, 1);
+    EXPECT_FALSE(game->DidRevive());
+}
+
+TEST_F(GameScriptTest, PointMarksAreCountedAsSoonAsTheLengthPassesThem)
+{
+    MakeScene(3);
+    std::vector<int> points;
+    GameScript::Links.AddScore = [&](int added) { points.push_back(added); };
+    game->AddPoints(0.1f);
+    game->AddPoints(0.2f);
+    EXPECT_THAT(points, ElementsAre(3)) << "one mark at level 3, then none";
+    GameScript::Links.Multiplicator = [] { return 2; };
+    GameScript::Links.WheelScoreMultiplier = [] { return std::optional<float>(1.5f); };
+    game->AddPoints(2.0f); // 2.3: marks 2 and 3
+    EXPECT_THAT(points, ElementsAre(3, 18));
+}
+
+TEST_F(GameScriptTest, CoinMarksAreFourUnitsApartAndPaidThroughCredits)
+{
+    MakeScene();
+    game->AddCoins(0.1f);
+    EXPECT_EQ(game->Credits(), 1);
+    game->AddCoins(3.8f);
+    EXPECT_EQ(game->Credits(), 1) << "3.9 has not passed the mark at 4";
+    game->AddCoins(0.2f);
+    EXPECT_EQ(game->Credits(), 2);
+}
+
+TEST_F(GameScriptTest, CreditsGainsAreMultipliedByTheWheelAndRefusedSpendsChangeNothing)
+{
+    MakeScene();
+    std::vector<int> changed;
+    std::vector<int> added;
+    GameScript::OnCreditsChanged.Subscribe([&](int balance) { changed.push_back(balance); });
+    GameScript::OnCreditsAdded.Subscribe([&](int amount) { added.push_back(amount); });
+
+    EXPECT_TRUE(game->SetCredits(100));
+    GameScript::Links.WheelCoinMultiplier = [] { return std::optional<float>(2.0f); };
+    EXPECT_TRUE(game->SetCredits(110));
+    EXPECT_EQ(game->Credits(), 120);
+    EXPECT_TRUE(game->SetCredits(game->Credits() - 100)) << "a spend is never multiplied";
+    EXPECT_EQ(game->Credits(), 20);
+    EXPECT_THAT(changed, ElementsAre(100, 120, 20));
+    EXPECT_THAT(added, ElementsAre(100, 20));
+    EXPECT_EQ(game->CoinsCollectedInLevel, 20);
+
+    EXPECT_FALSE(game->SetCredits(game->Credits() - 50));
+    EXPECT_EQ(game->Credits(), 20);
+    EXPECT_THAT(changed, ElementsAre(100, 120, 20)) << "no event for a refused spend";
+    EXPECT_EQ(engine::Preferences::GetInt(GameScript::c_CreditsKey), 20);
+    EXPECT_EQ(game->CoinsCollectedInLevel, 20);
+}
+
+TEST_F(GameScriptTest, KeysRaiseOnlyWhenTheyGrowAndSwitchesDefaultToOn)
+{
+    MakeScene();
+    std::vector<int> raised;
+    GameScript::OnKeyCollected.Subscribe([&](int keys) { raised.push_back(keys); });
+    EXPECT_EQ(game->KeyCollected(), 0);
+    EXPECT_TRUE(game->Vibration());
+    EXPECT_TRUE(game->Sound());
+    game->SetKeyCollected(2);
+    game->SetKeyCollected(1);
+    game->SetKeyCollected(-3);
+    EXPECT_THAT(raised, ElementsAre(2));
+    EXPECT_EQ(game->KeyCollected(), 0);
+
+    game->SetSound(false);
+    EXPECT_EQ(engine::Preferences::GetInt(GameScript::c_SoundKey, -1), 0);
+    EXPECT_FALSE(game->Sound());
+}
+
+TEST_F(GameScriptTest, WithoutAChestRoomTheKeysAreKeptAndTheCallerGoesOnAtOnce)
+{
+    MakeScene();
+    game->SetKeyCollected(3);
+    int closed = 0;
+    game->OpenChestRoom([&] { ++closed; });
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(game->KeyCollected(), 3);
+
+    std::function<void()> onClosed;
+    GameScript::Links.DisplayChestRoom = [&](std::function<void()> callback)
+    {
+        onClosed = std::move(callback);
+        return true;
+    };
+    game->OpenChestRoom([&] { ++closed; });
+    EXPECT_EQ(game->KeyCollected(), 0);
+    EXPECT_EQ(closed, 1);
+    onClosed();
+    EXPECT_EQ(closed, 2);
+}
+
+struct MapCase
+{
+    int wonLevel;
+    int zones;
+    bool reported;
+};
+
+TEST_F(GameScriptTest, WinningRaisesTheLevelAndReportsAMapWhenTheZoneChanges)
+{
+    MakeScene();
+    const MapCase cases[] = {{4, 2, true}, {5, 2, false}, {9, 2, true}, {4, 0, false}, {4, 1, false}};
+    for (const MapCase& c : cases)
+    {
+        levels->SetCurrentLevelIndex(c.wonLevel);
+        std::vector<std::string> maps;
+        GameScript::Links.ZoneCount = [c] { return c.zones; };
+        GameScript::Links.CurrentZoneName = [] { return std::string("Forest"); };
+        GameScript::Links.ReportMapUnlocked = [&](const std::string& zone) { maps.push_back(zone); };
+        game->GameWon();
+        EXPECT_EQ(levels->CurrentLevelIndex(), c.wonLevel + 1);
+        EXPECT_EQ(maps.size(), c.reported ? 1u : 0u) << c.wonLevel << " with " << c.zones << " zones";
+        if (c.reported)
+        {
+            EXPECT_EQ(maps[0], "Forest");
+        }
+    }
+}
+
+TEST_F(GameScriptTest, TheRunReportNamesItsValues)
+{
+    nlohmann::ordered_json empty = RunReport();
+    std::vector<std::string> names;
+    for (const auto& [name, value] : empty.items())
+    {
+        names.push_back(name);
+        EXPECT_TRUE(value.is_null()) << name << " without managers";
+    }
+    EXPECT_THAT(names,
+                ElementsAre("state", "level", "chiselX", "chiselZ", "chiselSpeed", "bladeDown", "lengthDug",
+                            "lengthToDig", "score", "coins", "keys", "pathElements", "outcome"));
+
+    MakeScene(4);
+    RunFrames(1);
+    game->SetCredits(7);
+    const nlohmann::ordered_json run = RunReport();
+    EXPECT_EQ(run["state"], "IDLE");
+    EXPECT_EQ(run["level"], 4);
+    EXPECT_EQ(run["coins"], 7);
+    EXPECT_EQ(run["keys"], 0);
+    EXPECT_EQ(run["pathElements"], 0);
+    EXPECT_TRUE(run["outcome"].is_null());
+    EXPECT_TRUE(run["chiselZ"].is_null()) << "no chisel template";
+}
+
+} // namespace
+} // namespace run
