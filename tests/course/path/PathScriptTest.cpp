@@ -382,8 +382,6 @@ TEST_F(PathScriptTest, TheCurrentElementIsTheLastOneStartingAtOrBeforeTheBlade)
 
 TEST_F(PathScriptTest, TheSectionTemplateFollowsTheLevelMode)
 {
-    const LevelModeLinks links{.OnLengthRecoveryCompleted = &LevelManagerScript::OnLengthRecoveryCompleted,
-                               .AddFinishLine = [](ComingFrom, float, float, float, float) {}};
     const struct
     {
         const char* name;
@@ -391,8 +389,8 @@ TEST_F(PathScriptTest, TheSectionTemplateFollowsTheLevelMode)
         int trunks; // the marker is 24 long: 1 trunk of the trunk section, 2 of the bonus one
     } cases[] = {
         {"no mode", nullptr, 1},
-        {"standard", std::make_shared<LmStandard>(1, -1, links), 1},
-        {"bonus", std::make_shared<LmBonus>(1, -1, links), 2},
+        {"standard", std::make_shared<LmStandard>(1, -1), 1},
+        {"bonus", std::make_shared<LmBonus>(1, -1), 2},
     };
     for (const auto& c : cases)
     {
@@ -410,11 +408,11 @@ TEST_F(PathScriptTest, TheSectionTemplateFollowsTheLevelMode)
 
 TEST_F(PathScriptTest, AddFinishLineAppendsTheLevelsFinishLineWithTheFinishSection)
 {
-    MakeLevelManager();
+    LevelManagerScript& manager = MakeLevelManager();
     PathScript& path = MakePath(EndlessLevel("Plain24"));
     EXPECT_EQ(path.AddFinishLine(ComingFrom::BOTTOM, 0.25f, 0.25f, 0, 0), nullptr) << "no finish line yet";
 
-    path.level->SetManagerLinks({.GetFinishLine = [] { return Element("OneMarker"); }});
+    manager.CurveFinishLine = Element("OneMarker");
     path.AddPathElement(ComingFrom::BOTTOM, 0.25f, 0.25f, 0, 0);
     PathElementScript* finish = path.AddFinishLine(ComingFrom::BOTTOM, 0.25f, 0.25f, 0, 0);
     ASSERT_NE(finish, nullptr);
