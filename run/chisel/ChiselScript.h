@@ -174,7 +174,51 @@ protected:
     void OnDestroy(engine::DestroyReason reason) override;
 
 private:
+    // The child `Chisel`'s transform; nullptr when the template has none.
+    engine::Transform* BladeTransform() const;
+    // The blade's local position, or the pose it is damped toward when the child is missing.
+    engine::Vector3 BladeLocalPosition() const;
+    // The SPIRAL_SIZE upgrade's multiplier (1 without the upgrades).
+    static float SpiralSizeMultiplier();
+    static bool IsDriven();
+
+    void ApplyCreationCohorts();
+    void ApplyFirstFrameCohorts();
+    void RegisterControlSchemes();
+    void OnGameStateChanged(GameState state);
+    // Its own OnSectionChanged listener, subscribed first: the new section's digging height.
+    void UpdateDiggingHeight(course::Section* current);
+
+    void RequestDown();
+    void RequestUp();
+    void FlyStart();
+    void FlyUp();
+    void FlyDown();
+
+    void HandleDebugKeys();
+    void EndFeverWhenAllowed();
+    void MoveForward(float length);
+    // The length dug while the roll forms over `length` of travel, reported to the level manager.
+    void ReportDugLength(float length);
+    void Steer();
+    void LookUpPathElement();
+    void LookUpSection();
+    course::PathElementScript* FindPathElement() const;
+    course::Section* FindSection(float referenceX) const;
+    void LiftOnSectionChange();
+    void ApplyFlyingGravity();
+    void AlignOnLog();
+    void SinkWhileDown(float formingSpeed);
+    void DampPose();
+    void CountDownLocks();
+    void SetOscillations(bool playing);
+    engine::Routine LockSpeedAfter(float value, float delay);
+
     static inline engine::Handle<ChiselScript> s_CurrentChisel;
+    engine::Handle<ControllerManager> m_ControllerManager;
+    engine::EventToken m_StateToken;
+    engine::EventToken m_SectionToken;
+    engine::RoutineHandle m_LockSpeedRoutine; // the pending LockSpeed, empty once it has landed
 };
 
 } // namespace run
