@@ -1,3 +1,14 @@
+#include "course/level/LevelElement.h"
+#include "course/level/LevelElementUnlockProgress.h"
+#include "course/level/LevelManagerScript.h"
+#include "course/level/PremadeLevel.h"
+#include "course/level/SpecificPremadeLevel.h"
+#include "course/path/DugWaveScript.h"
+#include "course/path/PathElementScript.h"
+#include "course/path/PathScript.h"
+#include "course/path/Section.h"
+#include "course/path/SectionMarkerScript.h"
+#include "course/path/SectionStraight.h"
 #include "engine/core/AssetSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -5,19 +16,38 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/TemplateRef.h"
 #include "engine/core/Templates.h"
+#include "engine/core/Transform.h"
+#include "engine/core/TypeInfo.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
+#include "engine/render/Bounds.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshFilter.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "foundation/tech/TimeManager.h"
 #include "foundation/tech/ToastData.h"
+#include "meta/economy/CurrencyHelper.h"
+#include "meta/economy/SkinHelper.h"
 #include "run/breaking/Brick.h"
 #include "run/camera/CameraScript.h"
 #include "run/camera/HorizontalFieldOfViewScript.h"
+#include "run/chisel/ChiselColliderScript.h"
+#include "run/chisel/ChiselScript.h"
+#include "run/flow/GameScript.h"
 #include "run/flow/GameStateManager.h"
 #include "run/fx/CoinExplosion.h"
+#include "run/fx/CutParticlesScript.h"
 #include "run/fx/FxManager.h"
 #include "run/fx/MagnetFx.h"
 #include "run/fx/WreckCollectExplosion.h"
+#include "run/input/ControllerManager.h"
+#include "run/input/InputManager.h"
+#include "run/input/JoystickScript.h"
 #include "sdk/Corvex.h"
 #include "sdk/CorvexRoot.h"
 #include "sdk/ads/InactivityScreenController.h"
@@ -26,8 +56,16 @@
 #include "tests/support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace tests
 {
@@ -170,6 +208,474 @@ TEST_F(AssetsTest, TheToastStyleLoads)
     engine::LogCapture capture;
     EXPECT_NE(engine::Resources::LoadRecord<TavrinPackages::Tech::ToastData>("data/ToastData"), nullptr);
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0);
+}
+
+// The authored course and chisel. Paths of the content the code is pointed at by the main scene.
+constexpr std::string_view kChiselTemplate = "templates/run/chisel/Chisel.json";
+constexpr std::string_view kTrunkSection = "templates/course/path/SectionTrunk.json";
+constexpr std::string_view kElementsFolder = "templates/course/elements";
+constexpr std::string_view kStartingElement = "templates/course/elements/Starting.json";
+constexpr float kLaneX = 1.5f; // the side lanes; the joystick is tuned to steer across them
+
+// A class another part of the game registers; content that names it loads once it is built in.
+constexpr std::string_view kCapClass = "course.Extremity";
+
+bool CapClassIsBuiltIn()
+{
+    return engine::TypeRegistry::FindByFullName(kCapClass) != nullptr;
+}
+
+bool ObjectNamesAClassNotBuiltIn(const nlohmann::json& object);
+
+// Whether the template file, or a template it instances, has a component of a class not built in yet.
+bool NamesAClassNotBuiltIn(const std::string& path)
+{
+    if (CapClassIsBuiltIn())
+        return false;
+    const std::optional<std::string> text = engine::Files::ReadText(engine::FileRoot::Assets, path);
+    const nlohmann::json document = nlohmann::json::parse(text.value_or("{}"), nullptr, false);
+    return document.is_object() && document.contains("root") && ObjectNamesAClassNotBuiltIn(document["root"]);
+}
+
+bool ObjectNamesAClassNotBuiltIn(const nlohmann::json& object)
+{
+    if (object.contains("template"))
+        return NamesAClassNotBuiltIn(object["template"].get<std::string>());
+    for (const nlohmann::json& component : object.value("components", nlohmann::json::array()))
+        if (component.value("type", "") == kCapClass)
+            return true;
+    for (const nlohmann::json& child : object.value("children", nlohmann::json::array()))
+        if (ObjectNamesAClassNotBuiltIn(child))
+            return true;
+    return false;
+}
+
+std::vector<std::string> JsonFilesIn(std::string_view folder)
+{
+    std::vector<std::string> paths;
+    for (const std::string& name : engine::Files::List(engine::FileRoot::Assets, folder, ".json"))
+        paths.push_back(std::string(folder) + "/" + name);
+    return paths;
+}
+
+bool HasComponentNamed(const engine::GameObject& object, std::string_view fullName)
+{
+    for (const auto& component : object.Components())
+        if (component->GetType().FullName() == fullName)
+            return true;
+    return false;
+}
+
+bool IsUnder(const engine::Transform& child, const engine::Transform& ancestor)
+{
+    for (const engine::Transform* at = child.GetParent(); at; at = at->GetParent())
+        if (at == &ancestor)
+            return true;
+    return false;
+}
+
+// The box around every mesh under `root`, in the local space of `space`, each point turned by `turn` first.
+engine::Bounds MeshBoundsIn(const engine::GameObject& root, const engine::Transform& space,
+                            const engine::Quaternion& turn = engine::Quaternion::Identity())
+{
+    std::optional<engine::Bounds> bounds;
+    for (const engine::MeshFilter* filter : root.GetComponentsInChildren<engine::MeshFilter>(true))
+    {
+        if (!filter->GetMesh())
+            continue;
+        const engine::Bounds local = filter->GetMesh()->GetBounds();
+        for (int corner = 0; corner < 8; ++corner)
+        {
+            const engine::Vector3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                                       (corner & 4) ? 1.0f : -1.0f);
+            const engine::Vector3 offset(sign.x * local.extents.x, sign.y * local.extents.y,
+                                         sign.z * local.extents.z);
+            const engine::Vector3 world = filter->GetTransform().TransformPoint(local.center + offset);
+            const engine::Vector3 point = turn * space.InverseTransformPoint(world);
+            if (!bounds)
+                bounds = engine::Bounds::FromMinMax(point, point);
+            else
+                bounds->Encapsulate(point);
+        }
+    }
+    return bounds.value_or(engine::Bounds{});
+}
+
+// The box of every single mesh under `root`, in the local space of `space`.
+std::vector<engine::Bounds> EachMeshBoundsIn(const engine::GameObject& root, const engine::Transform& space)
+{
+    std::vector<engine::Bounds> boxes;
+    for (const engine::MeshFilter* filter : root.GetComponentsInChildren<engine::MeshFilter>(true))
+        boxes.push_back(MeshBoundsIn(filter->GetGameObject(), space));
+    return boxes;
+}
+
+// The ordinary log's width and trunk length, which the chisel and the elements are made to fit.
+struct LogSize
+{
+    float width = 0;
+    float trunkLenght = 0;
+};
+
+LogSize TrunkSectionSize()
+{
+    const engine::GameObject* section = engine::Templates::Load(kTrunkSection);
+    const course::SectionStraight* straight =
+        section ? section->GetComponent<course::SectionStraight>() : nullptr;
+    EXPECT_NE(straight, nullptr) << kTrunkSection;
+    return straight ? LogSize{straight->Width, straight->TrunkLenght} : LogSize{};
+}
+
+TEST_F(AssetsTest, EveryTemplateOfTheRunAndTheCourseAndEveryLevelRecordLoadsWithoutErrors)
+{
+    engine::LogCapture capture;
+    for (std::string_view folder :
+         {"templates/run/chisel", "templates/run/fx", "templates/course/path", "templates/course/elements"})
+    {
+        const std::vector<std::string> paths = JsonFilesIn(folder);
+        EXPECT_FALSE(paths.empty()) << folder;
+        for (const std::string& path : paths)
+        {
+            if (NamesAClassNotBuiltIn(path))
+                continue;
+            EXPECT_NE(engine::Templates::Load(path), nullptr) << path;
+        }
+    }
+    const std::array<std::pair<std::string_view, std::function<bool(const std::string&)>>, 3> records{{
+        {"data/levels", [](const std::string& path)
+         { return engine::Resources::LoadRecord<course::PremadeLevel>(path) != nullptr; }},
+        {"data/levels/pools", [](const std::string& path)
+         { return engine::Resources::LoadRecord<course::LevelElement>(path) != nullptr; }},
+        {"data/levels/unlock", [](const std::string& path)
+         { return engine::Resources::LoadRecord<course::LevelElementUnlockProgress>(path) != nullptr; }},
+    }};
+    for (const auto& [folder, load] : records)
+    {
+        const std::vector<std::string> paths = JsonFilesIn(folder);
+        EXPECT_FALSE(paths.empty()) << folder;
+        for (const std::string& path : paths)
+            EXPECT_TRUE(load(path)) << path;
+    }
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0)
+        << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
+}
+
+TEST_F(AssetsTest, TheChiselTemplateHoldsEveryPartTheChiselLooksUp)
+{
+    engine::LogCapture capture;
+    const engine::GameObject* root = engine::Templates::Load(kChiselTemplate);
+    ASSERT_NE(root, nullptr);
+    const run::ChiselScript* chisel = root->GetComponent<run::ChiselScript>();
+    ASSERT_NE(chisel, nullptr);
+    EXPECT_NE(root->GetComponent<run::ControllerManager>(), nullptr)
+        << "the control schemes live on the root";
+
+    const engine::GameObject* moving = chisel->Chisel.Get();
+    ASSERT_NE(moving, nullptr);
+    EXPECT_EQ(moving->GetName(), "Chisel");
+    EXPECT_EQ(moving->GetTransform().GetParent(), &root->GetTransform()) << "it moves in the root's space";
+    const engine::GameObject* skin = chisel->SkinContainer.Get();
+    ASSERT_NE(skin, nullptr);
+    EXPECT_TRUE(IsUnder(skin->GetTransform(), moving->GetTransform()));
+    EXPECT_FALSE(skin->GetComponentsInChildren<engine::MeshRenderer>(true).empty()) << "a visible chisel";
+    EXPECT_NE(chisel->ChiselVisual.Get(), nullptr);
+
+    // The blade's collider moves with a kinematic body; a static collider moved by hand would not push.
+    const engine::Collider* blade = moving->GetComponent<engine::Collider>();
+    ASSERT_NE(blade, nullptr);
+    EXPECT_FALSE(blade->IsTrigger());
+    ASSERT_NE(moving->GetComponent<engine::Rigidbody>(), nullptr);
+    EXPECT_TRUE(moving->GetComponent<engine::Rigidbody>()->IsKinematic());
+
+    // A trigger reports only against a body, and obstacles may have none: the front carries its own.
+    const run::ChiselColliderScript* front = moving->GetComponentInChildren<run::ChiselColliderScript>(true);
+    ASSERT_NE(front, nullptr);
+    const engine::GameObject& frontObject = front->GetGameObject();
+    ASSERT_NE(frontObject.GetComponent<engine::Collider>(), nullptr);
+    EXPECT_TRUE(frontObject.GetComponent<engine::Collider>()->IsTrigger());
+    ASSERT_NE(frontObject.GetComponent<engine::Rigidbody>(), nullptr);
+    EXPECT_TRUE(frontObject.GetComponent<engine::Rigidbody>()->IsKinematic());
+
+    // The cut particles play the default chips, or gold ones on bonus levels; both holders hold particles.
+    const run::CutParticlesScript* particles = chisel->CutParticles.Get();
+    ASSERT_NE(particles, nullptr);
+    for (const engine::TemplateRef* holder :
+         {&particles->ABtestDefaultParticles, &particles->ABtestGoldParticles})
+    {
+        ASSERT_NE(holder->Get(), nullptr) << holder->Path();
+        EXPECT_NE(holder->Get()->GetComponentInChildren<engine::ParticleSystem>(true), nullptr)
+            << holder->Path();
+    }
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0)
+        << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
+}
+
+// The blade digs along +z from the Chisel object's origin; when lowered the chisel pitches 25 degrees nose
+// down. In both poses the edge must be the lowest and foremost point, so the wood is cut by the edge and
+// nothing of the model sinks into the log ahead of it, and the handle trails up and back.
+TEST_F(AssetsTest, TheChiselModelHasItsEdgeAtTheOriginAndItsHandleUpAndBackInBothPoses)
+{
+    const engine::GameObject* root = engine::Templates::Load(kChiselTemplate);
+    ASSERT_NE(root, nullptr);
+    const run::ChiselScript* chisel = root->GetComponent<run::ChiselScript>();
+    ASSERT_TRUE(chisel && chisel->Chisel.Get() && chisel->SkinContainer.Get());
+    const engine::Transform& space = chisel->Chisel.Get()->GetTransform();
+    const float width = TrunkSectionSize().width;
+    for (float pitch : {0.0f, 25.0f})
+    {
+        SCOPED_TRACE(pitch);
+        const engine::Bounds model =
+            MeshBoundsIn(*chisel->SkinContainer.Get(), space, engine::Quaternion::Euler(pitch, 0, 0));
+        EXPECT_NEAR(model.Min().y, 0.0f, 0.05f) << "the edge at the origin is the lowest point";
+        EXPECT_LT(model.Max().z, 0.1f) << "nothing ahead of the edge";
+        EXPECT_GT(model.Max().y, 1.0f) << "the handle rises";
+        EXPECT_LT(model.Min().z, -1.5f) << "the handle trails behind";
+        EXPECT_NEAR(model.Size().x, width, 0.05f) << "the blade is as wide as the log's groove";
+    }
+}
+
+TEST_F(AssetsTest, EachSectionTemplateBuildsALogAroundItsGrooveWithoutCoveringIt)
+{
+    for (std::string_view path :
+         {"templates/course/path/SectionTrunk.json", "templates/course/path/SectionBonus.json",
+          "templates/course/path/SectionFinish.json"})
+    {
+        SCOPED_TRACE(path);
+        engine::LogCapture capture;
+        const engine::GameObject* root = engine::Templates::Load(path);
+        ASSERT_NE(root, nullptr);
+        const course::SectionStraight* section = root->GetComponent<course::SectionStraight>();
+        ASSERT_NE(section, nullptr);
+        EXPECT_TRUE(section->Material_IN && section->Material_OUT);
+        EXPECT_NE(section->Material_IN, section->Material_OUT) << "cuts must show against the uncut wood";
+
+        const course::DugWaveScript* groove = section->DugWave.Get();
+        ASSERT_NE(groove, nullptr);
+        EXPECT_TRUE(IsUnder(groove->GetTransform(), root->GetTransform()));
+        EXPECT_NE(groove->GetComponent<engine::MeshFilter>(), nullptr);
+        EXPECT_NE(groove->GetComponent<engine::MeshRenderer>(), nullptr);
+        const float depth = groove->DepthMax * section->Width;
+        EXPECT_GE(depth, section->MaxDepth) << "the front and end faces reach below the deepest cut";
+
+        // The trunk runs exactly one trunk length and stays out of the groove's box, whose top, front and
+        // end the groove mesh draws: a trunk inside it would show over the cut wood.
+        const engine::GameObject* trunk = section->TrunkRef.Get();
+        ASSERT_NE(trunk, nullptr);
+        const engine::Bounds whole = MeshBoundsIn(*trunk, trunk->GetTransform());
+        EXPECT_NEAR(whole.Min().z, 0.0f, 1e-3f);
+        EXPECT_NEAR(whole.Max().z, section->TrunkLenght, 1e-3f);
+        EXPECT_NEAR(whole.Max().y, 0.0f, 1e-3f) << "the log's top is flush with the groove's";
+        const engine::Bounds open = engine::Bounds::FromMinMax(
+            {-section->Width / 2, -depth, 0.0f}, {section->Width / 2, 0.0f, section->TrunkLenght});
+        constexpr float kTouch = 1e-3f;
+        for (const engine::Bounds& box : EachMeshBoundsIn(*trunk, trunk->GetTransform()))
+        {
+            const bool overlaps = box.Min().x < open.Max().x - kTouch &&
+                                  box.Max().x > open.Min().x + kTouch &&
+                                  box.Min().y < open.Max().y - kTouch && box.Max().y > open.Min().y + kTouch;
+            EXPECT_FALSE(overlaps) << "a trunk piece at x " << box.center.x << ", y " << box.center.y;
+        }
+        EXPECT_TRUE(section->BranchRef.Path().empty() || section->BranchRef.Get())
+            << section->BranchRef.Path();
+        EXPECT_FALSE(section->StartExtremityRef.Path().empty());
+        EXPECT_FALSE(section->EndExtremityRef.Path().empty());
+        EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0)
+            << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
+    }
+}
+
+TEST_F(AssetsTest, EachSectionTemplatesCapsAreExtremitiesAndTheEndCapCanBeKnockedOff)
+{
+    if (!CapClassIsBuiltIn())
+        GTEST_SKIP() << kCapClass << " is not built into this program yet";
+    engine::LogCapture capture;
+    for (std::string_view path :
+         {"templates/course/path/SectionTrunk.json", "templates/course/path/SectionBonus.json",
+          "templates/course/path/SectionFinish.json"})
+    {
+        SCOPED_TRACE(path);
+        const engine::GameObject* root = engine::Templates::Load(path);
+        ASSERT_NE(root, nullptr);
+        const course::SectionStraight* section = root->GetComponent<course::SectionStraight>();
+        ASSERT_NE(section, nullptr);
+        const engine::GameObject* start = section->StartExtremityRef.Get();
+        const engine::GameObject* end = section->EndExtremityRef.Get();
+        ASSERT_TRUE(start && end);
+        for (const engine::GameObject* cap : {start, end})
+        {
+            EXPECT_TRUE(HasComponentNamed(*cap, kCapClass)) << cap->GetName();
+            EXPECT_NE(cap->GetComponentInChildren<engine::MeshRenderer>(true), nullptr) << cap->GetName();
+        }
+        // It rests with the log until the chisel digs out through the end and it is set loose.
+        const engine::Rigidbody* body = end->GetComponent<engine::Rigidbody>();
+        ASSERT_NE(body, nullptr);
+        EXPECT_TRUE(body->IsKinematic());
+        EXPECT_NE(end->GetComponentInChildren<engine::Collider>(true), nullptr)
+            << "it tumbles when knocked off";
+    }
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0)
+        << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
+}
+
+// What a path element reads of its template when it is inserted: "MarkerStart" and "MarkerEnd" among its
+// children, and section markers whose z scale is a whole number of trunks (the trunk count rounds the ratio).
+TEST_F(AssetsTest, EveryPathElementHasItsEndMarkersAndLogsOfWholeTrunksWithinIt)
+{
+    const float trunk = TrunkSectionSize().trunkLenght;
+    ASSERT_GT(trunk, 0.0f);
+    const std::vector<std::string> paths = JsonFilesIn(kElementsFolder);
+    EXPECT_GE(paths.size(), 9u) << "eight elements and Starting at least";
+    for (const std::string& path : paths)
+    {
+        SCOPED_TRACE(path);
+        const engine::GameObject* root = engine::Templates::Load(path);
+        ASSERT_NE(root, nullptr);
+        EXPECT_NE(root->GetComponent<course::PathElementScript>(), nullptr);
+        const engine::Transform* start = root->GetTransform().Find("MarkerStart");
+        const engine::Transform* end = root->GetTransform().Find("MarkerEnd");
+        ASSERT_TRUE(start && end);
+        const float startZ = start->GetLocalPosition().z;
+        const float endZ = end->GetLocalPosition().z;
+        EXPECT_LT(startZ, endZ);
+
+        const auto markers = root->GetComponentsInChildren<course::SectionMarkerScript>(true);
+        EXPECT_FALSE(markers.empty());
+        for (const course::SectionMarkerScript* marker : markers)
+        {
+            const engine::Vector3 at = marker->GetTransform().GetLocalPosition();
+            const float length = marker->GetTransform().GetLocalScale().z;
+            const float trunks = length / trunk;
+            EXPECT_GE(std::nearbyint(trunks), 1.0f) << marker->GetName();
+            EXPECT_NEAR(trunks, std::nearbyint(trunks), 0.01f) << marker->GetName() << " is not whole trunks";
+            EXPECT_GE(at.z, startZ) << marker->GetName();
+            EXPECT_LE(at.z + length, endZ + 1e-3f) << marker->GetName();
+            EXPECT_LE(std::abs(at.x), kLaneX) << marker->GetName() << " is off the lanes";
+            EXPECT_EQ(marker->Lenght * 12.0f, length) << marker->GetName() << ": Lenght is the z scale / 12";
+        }
+        for (std::size_t i = 0; i < markers.size(); ++i)
+            for (std::size_t j = i + 1; j < markers.size(); ++j)
+            {
+                const engine::Vector3 a = markers[i]->GetTransform().GetLocalPosition();
+                const engine::Vector3 b = markers[j]->GetTransform().GetLocalPosition();
+                const float aEnd = a.z + markers[i]->GetTransform().GetLocalScale().z;
+                const float bEnd = b.z + markers[j]->GetTransform().GetLocalScale().z;
+                EXPECT_FALSE(a.x == b.x && a.z < bEnd && b.z < aEnd)
+                    << markers[i]->GetName() << " and " << markers[j]->GetName() << " overlap";
+            }
+    }
+}
+
+TEST_F(AssetsTest, MainHoldsTheRunControllerTheLevelManagerTheInputAndTheSun)
+{
+    engine::LogCapture capture;
+    ASSERT_TRUE(engine::Templates::LoadScene("scenes/Main.json", engine::Runtime::ActiveScene()));
+
+    const engine::GameObject* game = engine::GameObject::Find("GameScript");
+    ASSERT_NE(game, nullptr);
+    EXPECT_NE(game->GetComponent<run::GameScript>(), nullptr);
+    EXPECT_NE(game->GetComponent<meta::CurrencyHelper>(), nullptr);
+    EXPECT_NE(game->GetComponent<meta::SkinHelper>(), nullptr);
+    EXPECT_EQ(engine::Runtime::FindObjectsOfType<course::LevelManagerScript>().size(), 1u);
+    const engine::GameObject* input = engine::GameObject::Find("InputManager");
+    ASSERT_NE(input, nullptr);
+    EXPECT_NE(input->GetComponent<run::InputManager>(), nullptr);
+    EXPECT_NE(input->GetComponent<run::JoystickScript>(), nullptr);
+
+    const auto lights = engine::Runtime::FindObjectsOfType<engine::Light>();
+    ASSERT_EQ(lights.size(), 1u) << "one light direction";
+    EXPECT_EQ(lights[0]->GetLightType(), engine::LightType::Directional);
+    EXPECT_LT(lights[0]->GetTransform().Forward().y, 0.0f) << "the sun shines down";
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0)
+        << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
+}
+
+TEST_F(AssetsTest, TheLevelManagerOfMainPointsAtLoadableContentAndAGrowingLength)
+{
+    ASSERT_TRUE(engine::Templates::LoadScene("scenes/Main.json", engine::Runtime::ActiveScene()));
+    const auto managers = engine::Runtime::FindObjectsOfType<course::LevelManagerScript>();
+    ASSERT_EQ(managers.size(), 1u);
+    const course::LevelManagerScript& manager = *managers[0];
+    engine::LogCapture capture;
+
+    ASSERT_NE(manager.ChiselRef.Get(), nullptr);
+    EXPECT_NE(manager.ChiselRef.Get()->GetComponent<run::ChiselScript>(), nullptr);
+    for (const engine::TemplateRef* section :
+         {&manager.TrunkSectionRef, &manager.BonusSectionRef, &manager.FinishSectionRef})
+    {
+        ASSERT_NE(section->Get(), nullptr) << section->Path();
+        EXPECT_NE(section->Get()->GetComponent<course::SectionStraight>(), nullptr) << section->Path();
+    }
+    ASSERT_NE(manager.Starting.Get(), nullptr);
+    const course::PathElementScript* starting =
+        manager.Starting.Get()->GetComponent<course::PathElementScript>();
+    ASSERT_NE(starting, nullptr);
+    EXPECT_TRUE(starting->ElementTypes.empty()) << "an untyped first element is never filtered out";
+    EXPECT_GE(manager.FirstBonusLevel, 2) << "level 1 teaches the ordinary log";
+
+    // Each premade level hands out path elements: its forced ones, then its pool.
+    const auto handsOutElements = [](const course::PremadeLevel& level, const std::string& name)
+    {
+        const std::shared_ptr<const course::LevelElement> pool = level.m_LevelElement.Get();
+        ASSERT_NE(pool, nullptr) << name;
+        EXPECT_FALSE(pool->PathElements.empty()) << name;
+        std::vector<engine::TemplateRef> all = level.ForceOrderElements;
+        all.insert(all.end(), pool->PathElements.begin(), pool->PathElements.end());
+        for (const engine::TemplateRef& element : all)
+        {
+            ASSERT_NE(element.Get(), nullptr) << name << ": " << element.Path();
+            EXPECT_NE(element.Get()->GetComponent<course::PathElementScript>(), nullptr) << element.Path();
+        }
+    };
+    ASSERT_EQ(manager.PremadeLevels.size(), 5u);
+    for (const auto& premade : manager.PremadeLevels)
+    {
+        ASSERT_NE(premade.Get(), nullptr) << premade.Path();
+        handsOutElements(*premade.Get(), premade.Path());
+    }
+    const std::shared_ptr<const course::SpecificPremadeLevel> infinite = manager.InfinitePremadeLevel.Get();
+    ASSERT_NE(infinite, nullptr);
+    handsOutElements(*infinite, manager.InfinitePremadeLevel.Path());
+
+    // A length of 0 or less would win a level at once; a falling one would make later levels shorter.
+    float previous = 0;
+    for (int level = 1; level <= 100; ++level)
+    {
+        const float length = manager.LenghtToDig.Evaluate(static_cast<float>(level)) * 0.65f;
+        EXPECT_GT(length, 0.0f) << "level " << level;
+        EXPECT_GE(length, previous) << "level " << level;
+        previous = length;
+    }
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0)
+        << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
+}
+
+// Every authored element is reachable once the premade levels run out, and the element that the boss level
+// and the fever's extra stretch copy (the first of level 1's pool) is a plain centred log.
+TEST_F(AssetsTest, TheInfiniteLevelDrawsEveryElementAndLevelOneStartsItsPoolWithAPlainLog)
+{
+    const std::shared_ptr<course::PremadeLevel> infinite =
+        engine::Resources::LoadRecord<course::PremadeLevel>("data/levels/Infinite.json");
+    ASSERT_TRUE(infinite && infinite->m_LevelElement.Get());
+    std::vector<std::string> drawn;
+    for (const engine::TemplateRef& element : infinite->m_LevelElement.Get()->PathElements)
+        drawn.push_back(element.Path());
+    for (const std::string& path : JsonFilesIn(kElementsFolder))
+    {
+        if (path == kStartingElement)
+            continue;
+        EXPECT_NE(std::find(drawn.begin(), drawn.end(), path), drawn.end()) << path << " is never drawn";
+    }
+
+    const std::shared_ptr<course::PremadeLevel> first =
+        engine::Resources::LoadRecord<course::PremadeLevel>("data/levels/Level1.json");
+    ASSERT_TRUE(first && first->m_LevelElement.Get());
+    ASSERT_FALSE(first->m_LevelElement.Get()->PathElements.empty());
+    const engine::GameObject* basic = first->m_LevelElement.Get()->PathElements.front().Get();
+    ASSERT_NE(basic, nullptr);
+    const auto markers = basic->GetComponentsInChildren<course::SectionMarkerScript>(true);
+    ASSERT_EQ(markers.size(), 1u);
+    EXPECT_EQ(markers[0]->GetTransform().GetLocalPosition().x, 0.0f);
+    EXPECT_TRUE(basic->GetComponent<course::PathElementScript>()->ElementTypes.empty());
 }
 
 } // namespace
