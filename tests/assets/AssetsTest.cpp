@@ -568,6 +568,8 @@ TEST_F(AssetsTest, EveryPathElementHasItsEndMarkersAndLogsOfWholeTrunksWithinIt)
 TEST_F(AssetsTest, MainHoldsTheRunControllerTheLevelManagerTheInputAndTheSun)
 {
     engine::LogCapture capture;
+    // The SDK's root object of "Preload": without it the run controller sends the game back to scene 0.
+    engine::GameObject::Create("Corvex");
     ASSERT_TRUE(engine::Templates::LoadScene("scenes/Main.json", engine::Runtime::ActiveScene()));
 
     const engine::GameObject* game = engine::GameObject::Find("GameScript");
