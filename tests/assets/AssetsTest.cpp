@@ -4,6 +4,8 @@
 #include "course/level/PremadeLevel.h"
 #include "course/level/SpecificPremadeLevel.h"
 #include "course/path/DugWaveScript.h"
+#include "course/path/Extremity.h"
+#include "course/path/Extremity.h"
 #include "course/path/PathElementScript.h"
 #include "course/path/PathScript.h"
 #include "course/path/Section.h"
@@ -217,53 +219,12 @@ constexpr std::string_view kElementsFolder = "templates/course/elements";
 constexpr std::string_view kStartingElement = "templates/course/elements/Starting.json";
 constexpr float kLaneX = 1.5f; // the side lanes; the joystick is tuned to steer across them
 
-// A class another part of the game registers; content that names it loads once it is built in.
-constexpr std::string_view kCapClass = "course.Extremity";
-
-bool CapClassIsBuiltIn()
-{
-    return engine::TypeRegistry::FindByFullName(kCapClass) != nullptr;
-}
-
-bool ObjectNamesAClassNotBuiltIn(const nlohmann::json& object);
-
-// Whether the template file, or a template it instances, has a component of a class not built in yet.
-bool NamesAClassNotBuiltIn(const std::string& path)
-{
-    if (CapClassIsBuiltIn())
-        return false;
-    const std::optional<std::string> text = engine::Files::ReadText(engine::FileRoot::Assets, path);
-    const nlohmann::json document = nlohmann::json::parse(text.value_or("{}"), nullptr, false);
-    return document.is_object() && document.contains("root") && ObjectNamesAClassNotBuiltIn(document["root"]);
-}
-
-bool ObjectNamesAClassNotBuiltIn(const nlohmann::json& object)
-{
-    if (object.contains("template"))
-        return NamesAClassNotBuiltIn(object["template"].get<std::string>());
-    for (const nlohmann::json& component : object.value("components", nlohmann::json::array()))
-        if (component.value("type", "") == kCapClass)
-            return true;
-    for (const nlohmann::json& child : object.value("children", nlohmann::json::array()))
-        if (ObjectNamesAClassNotBuiltIn(child))
-            return true;
-    return false;
-}
-
 std::vector<std::string> JsonFilesIn(std::string_view folder)
 {
     std::vector<std::string> paths;
     for (const std::string& name : engine::Files::List(engine::FileRoot::Assets, folder, ".json"))
         paths.push_back(std::string(folder) + "/" + name);
     return paths;
-}
-
-bool HasComponentNamed(const engine::GameObject& object, std::string_view fullName)
-{
-    for (const auto& component : object.Components())
-        if (component->GetType().FullName() == fullName)
-            return true;
-    return false;
 }
 
 bool IsUnder(const engine::Transform& child, const engine::Transform& ancestor)
@@ -335,11 +296,7 @@ TEST_F(AssetsTest, EveryTemplateOfTheRunAndTheCourseAndEveryLevelRecordLoadsWith
         const std::vector<std::string> paths = JsonFilesIn(folder);
         EXPECT_FALSE(paths.empty()) << folder;
         for (const std::string& path : paths)
-        {
-            if (NamesAClassNotBuiltIn(path))
-                continue;
             EXPECT_NE(engine::Templates::Load(path), nullptr) << path;
-        }
     }
     const std::array<std::pair<std::string_view, std::function<bool(const std::string&)>>, 3> records{{
         {"data/levels", [](const std::string& path)
@@ -486,8 +443,6 @@ TEST_F(AssetsTest, EachSectionTemplateBuildsALogAroundItsGrooveWithoutCoveringIt
 
 TEST_F(AssetsTest, EachSectionTemplatesCapsAreExtremitiesAndTheEndCapCanBeKnockedOff)
 {
-    if (!CapClassIsBuiltIn())
-        GTEST_SKIP() << kCapClass << " is not built into this program yet";
     engine::LogCapture capture;
     for (std::string_view path :
          {"templates/course/path/SectionTrunk.json", "templates/course/path/SectionBonus.json",
@@ -503,7 +458,7 @@ TEST_F(AssetsTest, EachSectionTemplatesCapsAreExtremitiesAndTheEndCapCanBeKnocke
         ASSERT_TRUE(start && end);
         for (const engine::GameObject* cap : {start, end})
         {
-            EXPECT_TRUE(HasComponentNamed(*cap, kCapClass)) << cap->GetName();
+            EXPECT_NE(cap->GetComponent<course::Extremity>(), nullptr) << cap->GetName();
             EXPECT_NE(cap->GetComponentInChildren<engine::MeshRenderer>(true), nullptr) << cap->GetName();
         }
         // It rests with the log until the chisel digs out through the end and it is set loose.

@@ -324,8 +324,6 @@ TEST_F(PathScriptTest, AnElementWithSectionsAtDifferentXRequestsTheSwipeHint)
     PathScript::RequestHelp = [&](bool swipe) { requests.push_back(swipe); };
     PathScript& path = MakePath();
     Insert(path, 0, "Wide");
-    if (path.PathElements.front()->GetWidth() == 0)
-        GTEST_SKIP() << "the elements' lateral bounds are not built in this tree";
     EXPECT_EQ(requests, (std::vector<bool>{true}));
 }
 
