@@ -5,7 +5,6 @@
 #include "course/level/SpecificPremadeLevel.h"
 #include "course/path/DugWaveScript.h"
 #include "course/path/Extremity.h"
-#include "course/path/Extremity.h"
 #include "course/path/PathElementScript.h"
 #include "course/path/PathScript.h"
 #include "course/path/Section.h"
