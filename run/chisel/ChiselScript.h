@@ -33,6 +33,7 @@ namespace run
 class ChiselColliderScript;
 class ControllerManager;
 class CutParticlesScript;
+class SpiralScrit;
 
 // Stand-ins for what the gameplay modes, the tutorial hints and the upgrades will answer; each may be empty
 // (DEFAULT gameplay, no hint, multiplier 1, upgrade level 0).
@@ -44,6 +45,30 @@ struct ChiselScriptLinks
     std::function<void()> StopHoldHelp;
     std::function<float()> SpiralSizeMultiplier;
     std::function<int()> UnlockObstaclesLevel;
+    std::function<float()> SpiralThrowSpeedMultiplier;
+    // The score multiplier shown above the roll: steps up, back to its start, placed at a world point.
+    std::function<void(int)> AddToMultiplicator;
+    std::function<void()> ResetMultiplicator;
+    std::function<void(const engine::Vector3&)> PlaceMultiplicator;
+    // The run's statistics: the largest roll, a roll created, the fever used.
+    std::function<void(int)> SetLargestRoll;
+    std::function<void()> CountRollCreated;
+    std::function<void()> SetFeverUsed;
+    // Slow motion (factor, seconds).
+    std::function<void(float, float)> StartSlowMotion;
+    // Spare lives: how many, and spending one (which shows the chisel again).
+    std::function<int()> LivesCount;
+    std::function<void()> UseLife;
+    // The wheel's shield: active, and using it up.
+    std::function<bool()> ShieldActivated;
+    std::function<void()> UseShield;
+    // The skin breaking into pieces with a force, the hand going ragdoll, the default skin rebuilt.
+    std::function<void(float)> BreakSkin;
+    std::function<void()> RagdollHand;
+    std::function<void()> RebuildDefaultSkin;
+    // The fever effect's loading and explosion (the effect object, seconds), and its loading stopped.
+    std::function<void(engine::GameObject&, float)> StartFeverEffect;
+    std::function<void(engine::GameObject&)> StopFeverEffectLoading;
 };
 
 // The player's chisel. Its root advances along +z at Speed; the child `Chisel` (blade, skin, colliders) is
@@ -83,6 +108,7 @@ public:
     float IncreaseLenghtMultiplicator = 0;
 
     // State.
+    engine::Handle<SpiralScrit> CurrentSpiral;
     bool m_IsGravityApplied = false;
     float InvincibilityStopTime = 0; // game time
     bool RequestStopFever = false;
@@ -157,8 +183,35 @@ public:
     // Cancels a pending lock; restores the speed from before a lock that took hold.
     void UnLockSpeed();
 
-    // The roll under the blade is released (nothing while no roll exists).
+    // Digging: the blade is down and a roll exists.
+    bool IsDigging() const;
+    // Releases the roll under the blade: a roll of one section or none vanishes, a longer one is thrown.
     void BreakSpiral();
+    bool CheckIsBigSpiral();
+    void WrongDigging();
+    void StartLoadingFever();
+    void StopLoadingFever();
+    void Thicker(SpiralScrit& spiral);
+
+    // Hits, invincibility and visibility.
+    void StartInvincibility(float duration);
+    void StopInvincibility();
+    // A routine: after `delay` (at once with 0) the roll is released, the skin breaks, the chisel hides.
+    void BreakChisel(float delay, float force);
+    void ShowChisel(float delay);
+    void HideChisel(float delay, float smoothTime);
+    // Back on the track 1 unit past `pos` (a world z), moving again.
+    void Revive(float pos);
+    void StartSpeedWave();
+    void StopSpeedWave();
+    void StartSpeedTrails();
+    void StopSpeedTrails();
+    void StartCutParticles();
+    void StopCutParticles();
+    bool IsParticlesPlaying() const;
+    bool IsOnFloor(const engine::Vector3& position, int layerMask) const;
+    // Set by BreakChisel, cleared by ShowChisel and Revive: further hits do nothing meanwhile.
+    bool IsBroken() const { return m_IsBroken; }
 
     void Stop();
     void Play();
@@ -174,6 +227,7 @@ protected:
     void OnDestroy(engine::DestroyReason reason) override;
 
 private:
+    bool m_IsBroken = false;
     // The child `Chisel`'s transform; nullptr when the template has none.
     engine::Transform* BladeTransform() const;
     // The blade's local position, or the pose it is damped toward when the child is missing.

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Handle.h"
+#include "engine/physics/CollisionListener.h"
+
+#include <functional>
+#include <string>
+
+namespace course
+{
+
+class EndOfTheRoadScript;
+class FinishLineScript;
+
+// Stand-ins for the loot-box creator of the finish line, which comes with the loot boxes: the pattern laid
+// out (by name, or the first or a random finish-line pattern) and the name of the pattern on show. Empty: no
+// boxes, no name.
+struct FinishLineScriptLinks
+{
+    // (finish line, pattern name or empty for the first pattern, random): lays out the line's boxes.
+    std::function<void(FinishLineScript&, const std::string& patternName, bool random)> CreatePattern;
+    std::function<std::string(const FinishLineScript&)> CurrentPatternName;
+};
+
+// The line of a finish-line element, on its trigger: the chisel crossing it raises OnFinishLine and switches
+// the game to FINISH, once per line; a thrown roll crossing it is lifted. The newest line is the current one
+// (the path grows no further while one is); a newer one disables the older one's end of the road.
+class FinishLineScript : public engine::Component, public engine::CollisionListener
+{
+    ENGINE_TYPE(FinishLineScript, engine::Component)
+public:
+    static inline FinishLineScriptLinks Links;
+
+    static inline engine::Event<> OnFinishLine;
+
+    // The most recently created line; nullptr when none (the path clears it when it starts).
+    static FinishLineScript* CurrentFinishLine() { return s_CurrentFinishLine.Get(); }
+    static void ClearCurrentFinishLine() { s_CurrentFinishLine = nullptr; }
+
+    // The component is disabled and the end of the road under it stopped; EnableFinishLine undoes it.
+    void DisableFinishLine();
+    void EnableFinishLine();
+    void FireConfettis();
+
+    void OnTriggerEnter(engine::Collider& other) override;
+
+protected:
+    void Start() override;
+
+private:
+    EndOfTheRoadScript* EndOfTheRoad() const;
+
+    static inline engine::Handle<FinishLineScript> s_CurrentFinishLine;
+    bool m_Crossed = false; // the chisel has crossed this line
+};
+
+} // namespace course

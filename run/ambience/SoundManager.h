@@ -1,0 +1,42 @@
+#pragma once
+
+#include "foundation/kit/SingletonMB.h"
+#include "run/ambience/Sounds.h"
+
+#include "engine/math/Vector3.h"
+
+#include <memory>
+
+namespace engine
+{
+class AudioClip;
+}
+
+namespace run
+{
+
+// Plays the game's one-shot sound effects: each on a short-lived "SoundPlayer" object at the given place.
+// Nothing is made while the player's sound switch is off.
+class SoundManager : public foundation::SingletonMB<SoundManager>
+{
+    ENGINE_TYPE(SoundManager, engine::Component)
+public:
+    // Data: one clip per sound.
+    std::shared_ptr<const engine::AudioClip> FireWorkClip;
+    std::shared_ptr<const engine::AudioClip> WallDestructionClip;
+    std::shared_ptr<const engine::AudioClip> SawDestructionClip;
+    std::shared_ptr<const engine::AudioClip> ChiselDestructionClip;
+    std::shared_ptr<const engine::AudioClip> VictoryClip;
+    std::shared_ptr<const engine::AudioClip> LootBoxClip;
+    std::shared_ptr<const engine::AudioClip> LootBoxJackpotClip;
+    std::shared_ptr<const engine::AudioClip> CoinClip;
+    std::shared_ptr<const engine::AudioClip> LightWoodImpactClip;
+    std::shared_ptr<const engine::AudioClip> MediumWoodImpactClip;
+    std::shared_ptr<const engine::AudioClip> HeavyWoodImpactClip;
+    std::shared_ptr<const engine::AudioClip> SpiralMerge;
+
+    void PlaySound(Sounds sound, const engine::Vector3& position, float volume, float pitch);
+    std::shared_ptr<const engine::AudioClip> GetClip(Sounds sound) const;
+};
+
+} // namespace run
