@@ -7,6 +7,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ProceduralMesh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,19 +29,12 @@ constexpr int kFaceVertexCount = 4;
 constexpr float kLeftU = 1.0f; // along the strip u is 1 on the left, 0 on the right; v is the length
 constexpr float kRightU = 0.0f;
 constexpr const char* kMeshName = "Wave";
-constexpr int kCutSubMesh = 0;
-constexpr int kUncutSubMesh = 1;
 
 void AppendTriangle(std::vector<int>& triangles, int a, int b, int c)
 {
     triangles.push_back(a);
     triangles.push_back(b);
     triangles.push_back(c);
-}
-
-std::vector<uint32_t> Indices(const std::vector<int>& triangles)
-{
-    return {triangles.begin(), triangles.end()};
 }
 
 // Refills `out` with the front face's, the end face's and the strip's entries, in that order.
@@ -199,30 +193,14 @@ void DugWaveScript::GenerateMesh()
         engine::Log::Error("You need to associate all Mesh Components in order to draw the Mesh");
         return;
     }
-    if (!m_Mesh)
-    {
-        m_Mesh = engine::Mesh::Create(kMeshName);
-        m_Mesh->SetSubMeshCount(2);
-        m_Mesh->MarkDynamic();
-    }
-    // A mesh the filter held before (a template's placeholder, maybe shared) is only let go, not freed.
-    if (m_DugObjectMeshFilter->GetMesh() != m_Mesh)
-        m_DugObjectMeshFilter->SetMesh(m_Mesh);
-    m_Mesh->SetVertices(m_Vertices);
-    m_Mesh->SetTriangles(Indices(m_TrianglesMat2), kCutSubMesh);
-    m_Mesh->SetTriangles(Indices(m_TrianglesMat1), kUncutSubMesh);
-    m_Mesh->SetUV(m_UVs);
-    m_Mesh->RecalculateNormals();
+    // Sub-mesh 0 is the cut wood, 1 the uncut.
+    engine::UploadProceduralMesh(m_Mesh, *m_DugObjectMeshFilter, kMeshName, m_Vertices,
+                                 {&m_TrianglesMat2, &m_TrianglesMat1}, m_UVs);
 }
 
 void DugWaveScript::OnDestroy(engine::DestroyReason)
 {
-    if (!m_Mesh)
-        return;
-    if (engine::MeshFilter* filter = m_DugObjectMeshFilter.Get(); filter && filter->GetMesh() == m_Mesh)
-        filter->SetMesh(nullptr);
-    m_Mesh->Release();
-    m_Mesh.reset();
+    engine::ReleaseProceduralMesh(m_Mesh, m_DugObjectMeshFilter.Get());
 }
 
 } // namespace course

@@ -161,6 +161,8 @@ public:
     bool IsFeverON() const;
     // The gameplay in force (DEFAULT without the gameplay manager).
     static GameplayType CurrentGameplay();
+    // The SPIRAL_SIZE upgrade's multiplier (1 without the upgrades).
+    static float SpiralSizeMultiplier();
 
     // Lowers / raises the blade (see the two lock timers: a LockDelay of 0 sets no lock).
     void ChiselDown(float lockDelay, float smoothTime);
@@ -232,8 +234,6 @@ private:
     engine::Transform* BladeTransform() const;
     // The blade's local position, or the pose it is damped toward when the child is missing.
     engine::Vector3 BladeLocalPosition() const;
-    // The SPIRAL_SIZE upgrade's multiplier (1 without the upgrades).
-    static float SpiralSizeMultiplier();
     static bool IsDriven();
 
     void ApplyCreationCohorts();

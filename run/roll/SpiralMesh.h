@@ -52,6 +52,10 @@ protected:
     void OnDestroy(engine::DestroyReason reason) override;
 
 private:
+    // All (0, 0) but the outer and inner faces' vertices of each section: u across, v its total length.
+    void BuildUVs();
+    void RebuildMesh();
+
     std::vector<Section> m_Sections;
     std::vector<engine::Vector3> m_Vertices;
     std::vector<int> m_TriangleMat1;

@@ -93,6 +93,14 @@ protected:
     void OnDestroy(engine::DestroyReason reason) override;
 
 private:
+    // The mesh collider takes the mesh only past this many vertices (one section has 16).
+    static constexpr size_t kColliderMinVertices = 16;
+
+    // A step wider than MinResolutionInDeg: n sections, width and thickness interpolated from the last
+    // section's, each at the radius of the angle before it.
+    void AddSubSections(SpiralMesh& mesh, float a, float step, float radius, float width, float thickness);
+    void UpdateCollider(const SpiralMesh& mesh);
+
     static inline engine::Handle<SpiralScrit> s_LastSpiralCreated;
 
     int m_Resistance = kResistance;

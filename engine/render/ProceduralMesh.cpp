@@ -1,0 +1,42 @@
+#include "engine/render/ProceduralMesh.h"
+
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshFilter.h"
+
+#include <cstdint>
+
+namespace engine
+{
+
+void UploadProceduralMesh(std::shared_ptr<Mesh>& mesh, MeshFilter& filter, const std::string& name,
+                          const std::vector<Vector3>& vertices,
+                          std::initializer_list<const std::vector<int>*> subMeshTriangles,
+                          const std::vector<Vector2>& uvs)
+{
+    if (!mesh)
+    {
+        mesh = Mesh::Create(name);
+        mesh->SetSubMeshCount(static_cast<int>(subMeshTriangles.size()));
+        mesh->MarkDynamic();
+    }
+    if (filter.GetMesh() != mesh)
+        filter.SetMesh(mesh);
+    mesh->SetVertices(vertices);
+    int subMesh = 0;
+    for (const std::vector<int>* triangles : subMeshTriangles)
+        mesh->SetTriangles(std::vector<uint32_t>(triangles->begin(), triangles->end()), subMesh++);
+    mesh->SetUV(uvs);
+    mesh->RecalculateNormals();
+}
+
+void ReleaseProceduralMesh(std::shared_ptr<Mesh>& mesh, MeshFilter* filter)
+{
+    if (!mesh)
+        return;
+    if (filter && filter->GetMesh() == mesh)
+        filter->SetMesh(nullptr);
+    mesh->Release();
+    mesh.reset();
+}
+
+} // namespace engine

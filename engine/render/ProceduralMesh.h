@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine
+{
+
+class Mesh;
+class MeshFilter;
+
+// A mesh that a component rebuilds whole from its own lists each time they change (the groove, the roll):
+// made once, dynamic, given to the filter, then refilled in place with the vertices, one index list per
+// sub-mesh in order, the texture coordinates and recalculated normals. A mesh the filter held before (a
+// template's placeholder, maybe shared) is only let go, never freed.
+void UploadProceduralMesh(std::shared_ptr<Mesh>& mesh, MeshFilter& filter, const std::string& name,
+                          const std::vector<Vector3>& vertices,
+                          std::initializer_list<const std::vector<int>*> subMeshTriangles,
+                          const std::vector<Vector2>& uvs);
+// Takes the mesh off the filter when it still holds it and frees it; nothing without a mesh.
+void ReleaseProceduralMesh(std::shared_ptr<Mesh>& mesh, MeshFilter* filter);
+
+} // namespace engine
