@@ -35,7 +35,11 @@ public:
     std::shared_ptr<const engine::AudioClip> HeavyWoodImpactClip;
     std::shared_ptr<const engine::AudioClip> SpiralMerge;
 
+    // Plays `sound` on a new "SoundPlayer" object at `position`, destroyed 5 s of game time later (longer
+    // sounds are cut there). Volume is heard in [0, 1] (the 5 some callers pass is 1), pitch in [0.5, 3]. A
+    // sound without a clip still makes its object, which plays nothing and logs nothing.
     void PlaySound(Sounds sound, const engine::Vector3& position, float volume, float pitch);
+    // The clip of the field that stands for `sound`; nullptr for a value outside the list or an empty field.
     std::shared_ptr<const engine::AudioClip> GetClip(Sounds sound) const;
 };
 

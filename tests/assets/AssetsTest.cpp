@@ -10,7 +10,10 @@
 #include "course/path/Section.h"
 #include "course/path/SectionMarkerScript.h"
 #include "course/path/SectionStraight.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/AssetSource.h"
+#include "engine/core/EnumInfo.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Runtime.h"
@@ -34,6 +37,7 @@
 #include "foundation/tech/ToastData.h"
 #include "meta/economy/CurrencyHelper.h"
 #include "meta/economy/SkinHelper.h"
+#include "run/ambience/SoundManager.h"
 #include "run/breaking/Brick.h"
 #include "run/camera/CameraScript.h"
 #include "run/camera/HorizontalFieldOfViewScript.h"
@@ -541,6 +545,36 @@ TEST_F(AssetsTest, MainHoldsTheRunControllerTheLevelManagerTheInputAndTheSun)
     ASSERT_EQ(lights.size(), 1u) << "one light direction";
     EXPECT_EQ(lights[0]->GetLightType(), engine::LightType::Directional);
     EXPECT_LT(lights[0]->GetTransform().Forward().y, 0.0f) << "the sun shines down";
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0)
+        << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
+}
+
+TEST_F(AssetsTest, TheSoundManagerOfMainHoldsTheClipNamedAfterEachSound)
+{
+    engine::LogCapture capture;
+    engine::GameObject::Create("Corvex"); // keeps the run controller from going back to scene 0
+    ASSERT_TRUE(engine::Templates::LoadScene("scenes/Main.json", engine::Runtime::ActiveScene()));
+    const engine::GameObject* object = engine::GameObject::Find("SoundManager");
+    ASSERT_NE(object, nullptr);
+    const run::SoundManager* manager = object->GetComponent<run::SoundManager>();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(run::SoundManager::Instance(), manager);
+
+    const std::vector<engine::EnumEntry>& sounds = engine::EnumInfoOf<run::Sounds>().Entries();
+    ASSERT_EQ(sounds.size(), 12u);
+    for (const engine::EnumEntry& sound : sounds)
+    {
+        const auto clip = manager->GetClip(static_cast<run::Sounds>(sound.value));
+        ASSERT_NE(clip, nullptr) << sound.name;
+        EXPECT_EQ(clip->Name(), "sounds/" + sound.name + ".wav");
+        // A player lives 5 s: even at the lowest pitch no clip is cut.
+        EXPECT_LT(clip->Length() / engine::AudioMixer::kMinPitch, 5.0) << sound.name;
+        // Normalised to a peak of 0.3, so that three at full volume stay below full scale; none is silent.
+        float peak = 0;
+        for (const float sample : clip->Samples())
+            peak = std::max(peak, std::abs(sample));
+        EXPECT_NEAR(peak, 0.3f, 0.01f) << sound.name;
+    }
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0)
         << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
 }

@@ -90,10 +90,18 @@ def partials(frequencies, seconds, decay_rate):
     return out
 
 
+def band_noise(seconds, seed, low, high):
+    """White noise kept between `low` and `high` Hz: the difference of two one-pole low-passes of one noise."""
+    return [a - b for a, b in zip(noise(seconds, seed, cutoff=high), noise(seconds, seed, cutoff=low))]
+
+
 def knock(frequency, seconds, seed, noise_gain):
-    """A knock on wood: a damped low tone dropping slightly in pitch, with a short noisy click."""
-    body = envelope(tone(frequency, seconds, sweep_to=frequency * 0.8), 0.001, 6.0 / seconds)
-    click = envelope(noise(0.02, seed, cutoff=3000), 0.0005, 250.0)
+    """A knock on wood: the strike's bright, noisy click, then the block's two damped modes (the second
+    inharmonic and fading faster), the first dropping slightly in pitch."""
+    decay_rate = 6.0 / seconds
+    body = envelope(tone(frequency, seconds, sweep_to=frequency * 0.8), 0.001, decay_rate)
+    mix_into(body, envelope(tone(frequency * 2.76, seconds), 0.0005, decay_rate * 2.5), 0.0, 0.6)
+    click = envelope(band_noise(0.03, seed, 1000, 7000), 0.0003, 120.0)
     return mix_into(body, click, 0.0, noise_gain)
 
 
@@ -111,10 +119,12 @@ def fireworks():
 
 
 def wall_destruction():
-    crash = envelope(noise(0.7, 21, cutoff=900), 0.003, 7.0)
+    # The crash and the debris carry the sound; the low thump under them stays moderate, since it would
+    # otherwise take the whole peak and leave the crash quiet after normalising.
+    crash = envelope(noise(0.7, 21, cutoff=1500), 0.003, 7.0)
     thump = envelope(tone(70, 0.4, sweep_to=45), 0.002, 10.0)
     debris = envelope(noise(0.5, 22, cutoff=2500), 0.05, 9.0)
-    return mix_into(mix_into(crash, thump, 0.0, 0.9), debris, 0.08, 0.4)
+    return mix_into(mix_into(crash, thump, 0.0, 0.4), debris, 0.08, 0.6)
 
 
 def saw_destruction():
@@ -180,9 +190,9 @@ SOUNDS = [
     ("LOOTBOX", lootbox),
     ("LOOTBOX_JACKPOT", lootbox_jackpot),
     ("COIN", coin),
-    ("WOOD_IMPACT_LIGHT", lambda: knock(620, 0.12, 81, 0.5)),
-    ("WOOD_IMPACT_MEDIUM", lambda: knock(410, 0.18, 91, 0.6)),
-    ("WOOD_IMPACT_HEAVY", lambda: mix_into(knock(220, 0.3, 101, 0.7), envelope(noise(0.25, 102, cutoff=600), 0.002, 14.0), 0.0, 0.5)),
+    ("WOOD_IMPACT_LIGHT", lambda: knock(620, 0.12, 81, 1.0)),
+    ("WOOD_IMPACT_MEDIUM", lambda: knock(410, 0.18, 91, 1.2)),
+    ("WOOD_IMPACT_HEAVY", lambda: mix_into(knock(220, 0.3, 101, 1.4), envelope(noise(0.25, 102, cutoff=600), 0.002, 14.0), 0.0, 0.5)),
     ("SPIRAL_MERGE", spiral_merge),
 ]
 
