@@ -8,6 +8,11 @@
 #include <functional>
 #include <string>
 
+namespace engine
+{
+class GameObject;
+}
+
 namespace course
 {
 
@@ -42,7 +47,6 @@ public:
     // The component is disabled and the end of the road under it stopped; EnableFinishLine undoes it.
     void DisableFinishLine();
     void EnableFinishLine();
-    void FireConfettis();
 
     void OnTriggerEnter(engine::Collider& other) override;
 
@@ -50,7 +54,14 @@ protected:
     void Start() override;
 
 private:
+    // The end of the road on this object or under it; nullptr when the template has none.
     EndOfTheRoadScript* EndOfTheRoad() const;
+    // Lays out this line's boxes: the first pattern on level 1, else the replaced line's pattern by name
+    // (random when it showed none), else a random one.
+    void CreatePattern(const FinishLineScript* replaced);
+    void CrossedByChisel();
+    // The roll rises past the line: a constant acceleration of -2 x gravity, added once per roll.
+    static void Lift(engine::GameObject& roll);
 
     static inline engine::Handle<FinishLineScript> s_CurrentFinishLine;
     bool m_Crossed = false; // the chisel has crossed this line

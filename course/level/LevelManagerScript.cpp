@@ -1,5 +1,6 @@
 #include "course/level/LevelManagerScript.h"
 
+#include "course/finish/FinishLineScript.h"
 #include "course/level/Level.h"
 #include "course/level/LevelElementUnlockProgress.h"
 #include "course/level/LevelMode.h"
@@ -101,6 +102,12 @@ engine::Transform* CameraRig()
     const run::CameraScript* camera = run::CameraScript::Instance();
     engine::Transform* holder = camera ? camera->GetTransform().GetParent() : nullptr;
     return holder ? holder->GetParent() : nullptr;
+}
+
+void ReturnToDefaultGameplay()
+{
+    if (run::ChiselScript::Links.ChangeGameplay)
+        run::ChiselScript::Links.ChangeGameplay(run::GameplayType::DEFAULT);
 }
 
 bool ShowsInterstitialBeforeResults()
@@ -379,6 +386,7 @@ void LevelManagerScript::OnEnable()
     m_LoseToken = Objective::NotifyLose.Subscribe(this, [this](float endZ) { ReceiveGameLose(endZ); });
     m_StateToken = run::GameStateManager::OnGameStateChanged.Subscribe(this, [this](run::GameState state)
                                                                        { OnNewState(state); });
+    m_FinishLineToken = FinishLineScript::OnFinishLine.Subscribe(this, [this] { FinishLineMode(); });
     m_ReviveToken = run::GameScript::OnPlayerRevive.Subscribe(this, [this] { RevivePlayer(); });
 }
 
@@ -387,6 +395,7 @@ void LevelManagerScript::OnDisable()
     Objective::NotifyWin.Unsubscribe(m_WinToken);
     Objective::NotifyLose.Unsubscribe(m_LoseToken);
     run::GameStateManager::OnGameStateChanged.Unsubscribe(m_StateToken);
+    FinishLineScript::OnFinishLine.Unsubscribe(m_FinishLineToken);
     run::GameScript::OnPlayerRevive.Unsubscribe(m_ReviveToken);
 }
 
@@ -475,8 +484,7 @@ void LevelManagerScript::OnNewState(run::GameState state)
         if (run::ChiselScript* chisel = ChiselGroup())
         {
             chisel->Stop();
-            if (run::ChiselScript::Links.ChangeGameplay)
-                run::ChiselScript::Links.ChangeGameplay(run::GameplayType::DEFAULT);
+            ReturnToDefaultGameplay();
             chisel->ResetSpeed();
             chisel->StopFlying();
         }
@@ -484,6 +492,13 @@ void LevelManagerScript::OnNewState(run::GameState state)
     default:
         break;
     }
+}
+
+void LevelManagerScript::FinishLineMode()
+{
+    if (run::ChiselScript* chisel = ChiselGroup())
+        chisel->StopLoadingFever();
+    ReturnToDefaultGameplay();
 }
 
 void LevelManagerScript::RefreshTrunkSection()

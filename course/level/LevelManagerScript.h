@@ -148,6 +148,8 @@ private:
     void PassThroughChestRoom(std::function<void()> step);
     void WinStep();
     void OnNewState(run::GameState state);
+    // The chisel has crossed the finish line: its fever charge is cancelled, the gameplay back to DEFAULT.
+    void FinishLineMode();
     void RefreshTrunkSection();
     void TrackChisel();
 
@@ -155,6 +157,7 @@ private:
     engine::EventToken m_LoseToken;
     engine::EventToken m_StateToken;
     engine::EventToken m_ReviveToken;
+    engine::EventToken m_FinishLineToken;
     bool m_AwaitingOutcome = false; // from entering PLAY to the first win or loss signal
     std::optional<run::GameState> m_Outcome;
     engine::Handle<PathScript> m_CurrentPath;

@@ -1,5 +1,6 @@
 #include "course/path/PathScript.h"
 
+#include "course/finish/FinishLineScript.h"
 #include "course/level/Level.h"
 #include "course/level/LevelManagerScript.h"
 #include "course/level/LmBonus.h"
@@ -103,8 +104,6 @@ void PathScript::ResetForTests()
 {
     PathCreatedID = -1;
     PathElementScript::PathElementIDcounter = 0;
-    HasCurrentFinishLine = nullptr;
-    ClearCurrentFinishLine = nullptr;
     BoxingGlovePathElement = nullptr;
     RequestHelp = nullptr;
 }
@@ -117,8 +116,7 @@ void PathScript::Awake()
 void PathScript::Init(std::shared_ptr<Level> newLevel)
 {
     level = std::move(newLevel);
-    if (ClearCurrentFinishLine)
-        ClearCurrentFinishLine();
+    FinishLineScript::ClearCurrentFinishLine();
     AddPathElement(kStreamSide, kStreamMoveSeconds, kStreamMoveSeconds, 0, 0);
     CameraTransform = MainCameraTransform();
 }
@@ -143,7 +141,7 @@ void PathScript::Update()
     if (!camera)
         return;
     const float cameraZ = camera->GetPosition().z;
-    const bool finishLineCurrent = HasCurrentFinishLine && HasCurrentFinishLine();
+    const bool finishLineCurrent = FinishLineScript::CurrentFinishLine() != nullptr;
     if (WorldZ(*last) + last->EndPos < cameraZ + PathLenght && !finishLineCurrent)
         AddPathElement(kStreamSide, kStreamMoveSeconds, kStreamMoveSeconds, 0, 0);
     if (cameraZ > WorldZ(*first) + first->EndPos)

@@ -29,10 +29,8 @@ class PathScript : public engine::Component
 {
     ENGINE_TYPE(PathScript, engine::Component)
 public:
-    // Stand-ins for what the finish line, the boxing glove and the tutorial hints will answer; empty: no
-    // finish line is current, the path's level gives every element, no hint is shown.
-    static inline std::function<bool()> HasCurrentFinishLine;
-    static inline std::function<void()> ClearCurrentFinishLine;
+    // Stand-ins for what the boxing glove and the tutorial hints will answer; empty: the path's level gives
+    // every element, no hint is shown.
     static inline std::function<engine::TemplateRef()> BoxingGlovePathElement; // empty result: the level's
     static inline std::function<void(bool swipe)> RequestHelp;
 

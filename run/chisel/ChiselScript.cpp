@@ -674,6 +674,7 @@ void ChiselScript::UnLockSpeed()
 }
 
 void ChiselScript::BreakSpiral() {}
+void ChiselScript::StopLoadingFever() {}
 
 void ChiselScript::Stop()
 {

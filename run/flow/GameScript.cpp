@@ -1,5 +1,6 @@
 #include "run/flow/GameScript.h"
 
+#include "course/finish/FinishLineScript.h"
 #include "course/level/LevelManagerScript.h"
 #include "course/path/ComingFrom.h"
 #include "course/path/PathScript.h"
@@ -52,8 +53,9 @@ namespace
 {
 
 constexpr std::string_view kSdkRootName = "Corvex";
-constexpr float kMenuCameraSeconds = 1;
-const engine::Vector3 kMenuCameraPosition{0, 0, -20};
+constexpr float kCameraMoveSeconds = 1;
+const engine::Vector3 kMenuCameraPosition{0, 0, -20};   // in the shake holder's space
+const engine::Vector3 kFinishCameraPosition{0, 0, -30}; // in the shake holder's space
 constexpr double kMenuInvincibleSeconds = 1;
 constexpr double kReviveInvincibleSeconds = 3;
 constexpr float kRevivedFinishLineSeconds = 0.25f;
@@ -126,6 +128,21 @@ int CountMarks(float lenght, float& previousMark, float step)
         ++count;
     }
     return count;
+}
+
+// The camera's parent, the shake holder; nullptr without a camera rig.
+engine::Transform* CameraHolder()
+{
+    const CameraScript* camera = CameraScript::Instance();
+    return camera ? camera->GetTransform().GetParent() : nullptr;
+}
+
+// Moves the camera to `localPosition` in its holder's space over the camera move's second.
+void MoveCamera(const engine::Vector3& localPosition)
+{
+    if (engine::Transform* holder = CameraHolder())
+        foundation::MyLib::MoveObject(CameraScript::Instance()->GetTransform(), localPosition, holder,
+                                      kCameraMoveSeconds, 0);
 }
 
 void MakeInvincibleFor(double seconds)
@@ -263,11 +280,13 @@ void GameScript::OnEnable()
 {
     m_StateToken = GameStateManager::OnGameStateChanged.Subscribe(this, [this](GameState state)
                                                                   { OnGameStateChanged(state); });
+    m_FinishLineToken = course::FinishLineScript::OnFinishLine.Subscribe(this, [this] { FinishLineMode(); });
 }
 
 void GameScript::OnDisable()
 {
     GameStateManager::OnGameStateChanged.Unsubscribe(m_StateToken);
+    course::FinishLineScript::OnFinishLine.Unsubscribe(m_FinishLineToken);
 }
 
 void GameScript::OnDestroySpecific()
@@ -301,17 +320,10 @@ void GameScript::WatchDisconnection()
 void GameScript::MainMenu()
 {
     FinishMode = false;
-    if (const CameraScript* camera = CameraScript::Instance())
-    {
-        engine::Transform& cameraTransform = camera->GetTransform();
-        if (engine::Transform* holder = cameraTransform.GetParent())
-        {
-            if (engine::Transform* rig = holder->GetParent())
-                foundation::MyLib::RotateObjet(*rig, InitCameraAngle(), nullptr, kMenuCameraSeconds, 0);
-            foundation::MyLib::MoveObject(cameraTransform, kMenuCameraPosition, holder, kMenuCameraSeconds,
-                                          0);
-        }
-    }
+    if (engine::Transform* holder = CameraHolder())
+        if (engine::Transform* rig = holder->GetParent())
+            foundation::MyLib::RotateObjet(*rig, InitCameraAngle(), nullptr, kCameraMoveSeconds, 0);
+    MoveCamera(kMenuCameraPosition);
     Call(Links.ChangeTheme);
     MakeInvincibleFor(kMenuInvincibleSeconds);
     if (Links.ReportMainView)
@@ -361,6 +373,13 @@ void GameScript::OnGameStateChanged(GameState state)
         GameWon();
     else if (state == GameState::LOSE)
         LossStep();
+}
+
+void GameScript::FinishLineMode()
+{
+    Call(Links.HideFeverGauge);
+    MoveCamera(kFinishCameraPosition);
+    FinishMode = true;
 }
 
 void GameScript::LossStep()

@@ -163,6 +163,8 @@ private:
     void WatchDisconnection();
     void StartGameBody();
     void OnGameStateChanged(GameState state);
+    // The chisel has crossed the finish line: the fever gauge goes, the camera steps back, finish mode.
+    void FinishLineMode();
     void LossStep();
     void ReportMapUnlocked(int wonLevel);
     void StoreKeys(int value);
@@ -172,6 +174,7 @@ private:
     static int LevelIndex();
 
     engine::EventToken m_StateToken;
+    engine::EventToken m_FinishLineToken;
     engine::Handle<meta::CurrencyHelper> m_CurrencyHelper;
     engine::Handle<meta::SkinHelper> m_SkinHelper;
     bool m_Vibration = true;

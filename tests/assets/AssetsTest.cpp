@@ -1,3 +1,5 @@
+#include "course/finish/EndOfTheRoadScript.h"
+#include "course/finish/FinishLineScript.h"
 #include "course/level/LevelElement.h"
 #include "course/level/LevelElementUnlockProgress.h"
 #include "course/level/LevelManagerScript.h"
@@ -23,6 +25,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/math/Quaternion.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Files.h"
@@ -45,6 +48,7 @@
 #include "run/chisel/ChiselScript.h"
 #include "run/flow/GameScript.h"
 #include "run/flow/GameStateManager.h"
+#include "run/flow/ResultScreensStandIn.h"
 #include "run/fx/CoinExplosion.h"
 #include "run/fx/CutParticlesScript.h"
 #include "run/fx/FxManager.h"
@@ -220,6 +224,8 @@ constexpr std::string_view kChiselTemplate = "templates/run/chisel/Chisel.json";
 constexpr std::string_view kTrunkSection = "templates/course/path/SectionTrunk.json";
 constexpr std::string_view kElementsFolder = "templates/course/elements";
 constexpr std::string_view kStartingElement = "templates/course/elements/Starting.json";
+constexpr std::string_view kFinishLine = "templates/course/finish/FinishLine.json";
+constexpr std::string_view kCurveFinishLine = "templates/course/finish/CurveFinishLine.json";
 constexpr float kLaneX = 1.5f; // the side lanes; the joystick is tuned to steer across them
 
 std::vector<std::string> JsonFilesIn(std::string_view folder)
@@ -293,8 +299,8 @@ LogSize TrunkSectionSize()
 TEST_F(AssetsTest, EveryTemplateOfTheRunAndTheCourseAndEveryLevelRecordLoadsWithoutErrors)
 {
     engine::LogCapture capture;
-    for (std::string_view folder :
-         {"templates/run/chisel", "templates/run/fx", "templates/course/path", "templates/course/elements"})
+    for (std::string_view folder : {"templates/run/chisel", "templates/run/fx", "templates/course/path",
+                                    "templates/course/elements", "templates/course/finish"})
     {
         const std::vector<std::string> paths = JsonFilesIn(folder);
         EXPECT_FALSE(paths.empty()) << folder;
@@ -481,8 +487,9 @@ TEST_F(AssetsTest, EveryPathElementHasItsEndMarkersAndLogsOfWholeTrunksWithinIt)
 {
     const float trunk = TrunkSectionSize().trunkLenght;
     ASSERT_GT(trunk, 0.0f);
-    const std::vector<std::string> paths = JsonFilesIn(kElementsFolder);
+    std::vector<std::string> paths = JsonFilesIn(kElementsFolder);
     EXPECT_GE(paths.size(), 9u) << "eight elements and Starting at least";
+    paths.insert(paths.end(), {std::string(kFinishLine), std::string(kCurveFinishLine)});
     for (const std::string& path : paths)
     {
         SCOPED_TRACE(path);
@@ -540,6 +547,7 @@ TEST_F(AssetsTest, MainHoldsTheRunControllerTheLevelManagerTheInputAndTheSun)
     ASSERT_NE(input, nullptr);
     EXPECT_NE(input->GetComponent<run::InputManager>(), nullptr);
     EXPECT_NE(input->GetComponent<run::JoystickScript>(), nullptr);
+    EXPECT_EQ(engine::Runtime::FindObjectsOfType<run::ResultScreensStandIn>().size(), 1u);
 
     const auto lights = engine::Runtime::FindObjectsOfType<engine::Light>();
     ASSERT_EQ(lights.size(), 1u) << "one light direction";
@@ -595,6 +603,8 @@ TEST_F(AssetsTest, TheLevelManagerOfMainPointsAtLoadableContentAndAGrowingLength
         ASSERT_NE(section->Get(), nullptr) << section->Path();
         EXPECT_NE(section->Get()->GetComponent<course::SectionStraight>(), nullptr) << section->Path();
     }
+    EXPECT_EQ(manager.FinishLine.Path(), kFinishLine);
+    EXPECT_EQ(manager.CurveFinishLine.Path(), kCurveFinishLine);
     ASSERT_NE(manager.Starting.Get(), nullptr);
     const course::PathElementScript* starting =
         manager.Starting.Get()->GetComponent<course::PathElementScript>();
@@ -637,6 +647,58 @@ TEST_F(AssetsTest, TheLevelManagerOfMainPointsAtLoadableContentAndAGrowingLength
     }
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0)
         << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
+}
+
+// The box of a box collider in the local space of `space` (the collider's object neither turned nor scaled).
+engine::Bounds BoxIn(const engine::BoxCollider& box, const engine::Transform& space)
+{
+    const engine::Vector3 center =
+        space.InverseTransformPoint(box.GetTransform().TransformPoint(box.GetCenter()));
+    return engine::Bounds{center, box.GetSize() * 0.5f};
+}
+
+// What the finish line's code and the chisel need of both finish-line elements: a finish-line element whose
+// line is a box across every lane and the chisel's height, with its end of the road under it (so that a
+// replayed line stops it) further along the element, both triggers.
+TEST_F(AssetsTest, EachFinishLineLiesAcrossTheTrackWithItsEndOfTheRoadUnderItFurtherOn)
+{
+    for (std::string_view path : {kFinishLine, kCurveFinishLine})
+    {
+        SCOPED_TRACE(path);
+        const engine::GameObject* root = engine::Templates::Load(path);
+        ASSERT_NE(root, nullptr);
+        const course::PathElementScript* element = root->GetComponent<course::PathElementScript>();
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->ElementTypes,
+                  std::vector<course::PathElementType>{course::PathElementType::FINISH_LINE});
+        const auto lines = root->GetComponentsInChildren<course::FinishLineScript>(true);
+        ASSERT_EQ(lines.size(), 1u);
+        const engine::BoxCollider* line = lines[0]->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(line, nullptr) << "the line becomes a trigger at its first frame";
+        const course::EndOfTheRoadScript* end =
+            lines[0]->GetComponentInChildren<course::EndOfTheRoadScript>(true);
+        ASSERT_NE(end, nullptr);
+        const engine::BoxCollider* road = end->GetComponent<engine::BoxCollider>();
+        ASSERT_NE(road, nullptr);
+        EXPECT_TRUE(road->IsTrigger());
+        EXPECT_FALSE(end->Stopped);
+
+        const engine::Transform& space = root->GetTransform();
+        const float startZ = space.Find("MarkerStart")->GetLocalPosition().z;
+        const float endZ = space.Find("MarkerEnd")->GetLocalPosition().z;
+        const engine::Bounds lineBox = BoxIn(*line, space);
+        const engine::Bounds roadBox = BoxIn(*road, space);
+        EXPECT_GT(lineBox.center.z, startZ);
+        EXPECT_GT(roadBox.center.z, lineBox.center.z);
+        EXPECT_LT(roadBox.center.z, endZ) << "the road goes on under the chisel up to its end";
+        for (const engine::Bounds& box : {lineBox, roadBox})
+        {
+            EXPECT_LE(box.Min().x, -kLaneX - 1);
+            EXPECT_GE(box.Max().x, kLaneX + 1);
+            EXPECT_LE(box.Min().y, -0.5f) << "a blade in the groove";
+            EXPECT_GE(box.Max().y, 2.0f) << "a raised chisel";
+        }
+    }
 }
 
 // Every authored element is reachable once the premade levels run out, and the element that the boss level

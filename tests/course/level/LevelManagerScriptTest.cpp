@@ -1,5 +1,6 @@
 #include "course/level/LevelManagerScript.h"
 
+#include "course/finish/FinishLineScript.h"
 #include "course/level/Level.h"
 #include "course/level/LevelMode.h"
 #include "course/level/LmBonus.h"
@@ -565,6 +566,26 @@ TEST_F(LevelManagerScriptTest, ALossReturnsTheGameplayToDefault)
     states->ChangeState(GameState::LOSE);
     EXPECT_THAT(gameplays, ElementsAre(run::GameplayType::DEFAULT));
     run::ChiselScript::Links = {};
+}
+
+TEST_F(LevelManagerScriptTest, CrossingTheFinishLineReturnsTheGameplayToDefaultWhileEnabled)
+{
+    std::vector<run::GameplayType> gameplays;
+    run::ChiselScript::Links.ChangeGameplay = [&](run::GameplayType type) { gameplays.push_back(type); };
+    FinishLineScript::OnFinishLine.Raise();
+    EXPECT_THAT(gameplays, ElementsAre(run::GameplayType::DEFAULT)) << "without a chisel too";
+
+    InstallAssets(
+        {{"templates/run/Chisel.json",
+          R"({"kind": "template", "root": {"name": "Chisel", "components": [{"type": "run.ChiselScript"}]}})"}});
+    levels->ChiselRef = engine::TemplateRef("templates/run/Chisel.json");
+    levels->Init();
+    FinishLineScript::OnFinishLine.Raise();
+    EXPECT_THAT(gameplays, ElementsAre(run::GameplayType::DEFAULT, run::GameplayType::DEFAULT));
+
+    levels->SetEnabled(false);
+    FinishLineScript::OnFinishLine.Raise();
+    EXPECT_EQ(gameplays.size(), 2u) << "a disabled manager has left the event";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "course/path/PathScript.h"
 
+#include "course/finish/FinishLineScript.h"
 #include "course/level/LevelManagerScript.h"
 #include "course/level/LmBonus.h"
 #include "course/level/LmStandard.h"
@@ -7,6 +8,7 @@
 #include "course/path/SectionStraight.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
 #include "run/chisel/ChiselScript.h"
 #include "tests/course/path/PathFixture.h"
 
@@ -53,6 +55,14 @@ protected:
 
     void MoveCamera(float z) { m_Camera->SetPosition({0, 5, z}); }
 
+    // A finish line on its own object; it becomes the current one at its first frame.
+    static void MakeFinishLine()
+    {
+        engine::GameObject& line = engine::GameObject::Create("FinishLine");
+        line.AddComponent<engine::BoxCollider>();
+        line.AddComponent<FinishLineScript>();
+    }
+
     static SectionStraight* StraightSection(Section* section)
     {
         return dynamic_cast<SectionStraight*>(section);
@@ -97,23 +107,24 @@ TEST_F(PathScriptTest, StreamsOnlyInIdleAndPlay)
 
 TEST_F(PathScriptTest, AppendsNothingWhileAFinishLineIsCurrent)
 {
-    bool finishLineCurrent = true;
-    PathScript::HasCurrentFinishLine = [&] { return finishLineCurrent; };
+    MakeFinishLine();
     PathScript& path = StreamingPath(run::GameState::PLAY);
     RunFrames(5);
+    ASSERT_NE(FinishLineScript::CurrentFinishLine(), nullptr);
     EXPECT_EQ(path.PathElements.size(), 1u);
 
-    finishLineCurrent = false;
+    FinishLineScript::ClearCurrentFinishLine();
     RunFrames(1);
     EXPECT_EQ(path.PathElements.size(), 2u);
 }
 
 TEST_F(PathScriptTest, InitClearsTheCurrentFinishLine)
 {
-    int clears = 0;
-    PathScript::ClearCurrentFinishLine = [&] { ++clears; };
+    MakeFinishLine();
+    RunFrames(1);
+    ASSERT_NE(FinishLineScript::CurrentFinishLine(), nullptr);
     StreamingPath(run::GameState::IDLE);
-    EXPECT_EQ(clears, 1);
+    EXPECT_EQ(FinishLineScript::CurrentFinishLine(), nullptr);
 }
 
 TEST_F(PathScriptTest, RemovesOneElementPerFrameOnceTheCameraHasPassedItsEnd)

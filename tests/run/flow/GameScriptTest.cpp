@@ -1,9 +1,13 @@
 #include "run/flow/GameScript.h"
 
+#include "course/finish/FinishLineScript.h"
 #include "course/level/LevelManagerScript.h"
+#include "engine/core/Transform.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/Camera.h"
 #include "meta/economy/CurrencyHelper.h"
 #include "meta/economy/SkinHelper.h"
+#include "run/camera/CameraScript.h"
 #include "run/flow/GameStateManager.h"
 #include "run/flow/RunReport.h"
 #include "tests/sdk/SdkFixture.h"
@@ -229,6 +233,35 @@ TEST_F(GameScriptTest, WinningRaisesTheLevelAndReportsAMapWhenTheZoneChanges)
             EXPECT_EQ(maps[0], "Forest");
         }
     }
+}
+
+TEST_F(GameScriptTest, CrossingTheFinishLineHidesTheGaugeStepsTheCameraBackAndEntersFinishMode)
+{
+    engine::GameObject& rig = engine::GameObject::Create("CameraRig");
+    engine::GameObject& holder = engine::GameObject::Create("CameraShake", &rig.GetTransform());
+    holder.GetTransform().SetPosition({3, 4, 5}); // the camera's target is in this space, not the world's
+    engine::Transform& camera = engine::GameObject::Create("Main Camera", &holder.GetTransform())
+                                    .AddComponent<CameraScript>()
+                                    ->GetTransform();
+    int feverGaugeHidden = 0;
+    GameScript::Links.HideFeverGauge = [&] { ++feverGaugeHidden; };
+    MakeScene();
+    RunFrames(250); // the 1 s spring has settled
+    ASSERT_EQ(camera.GetLocalPosition(), engine::Vector3(0, 0, -20)) << "the main menu's pose";
+    ASSERT_FALSE(game->FinishMode);
+
+    course::FinishLineScript::OnFinishLine.Raise();
+    EXPECT_TRUE(game->FinishMode);
+    EXPECT_EQ(feverGaugeHidden, 1);
+    RunFrames(250);
+    EXPECT_EQ(camera.GetLocalPosition(), engine::Vector3(0, 0, -30));
+
+    game->MainMenu();
+    EXPECT_FALSE(game->FinishMode);
+    game->SetEnabled(false);
+    course::FinishLineScript::OnFinishLine.Raise();
+    EXPECT_FALSE(game->FinishMode) << "a disabled run controller has left the event";
+    EXPECT_EQ(feverGaugeHidden, 1);
 }
 
 TEST_F(GameScriptTest, TheRunReportNamesItsValues)
