@@ -24,6 +24,7 @@ constexpr double kMinSeconds = 0.001;
 constexpr double kMaxSeconds = 1'000'000;
 // Below this a frame would add nothing to a clock that has run for a while.
 constexpr double kMinFrameStep = 0.0001;
+constexpr int64_t kMaxAutoplayLevels = 10'000;
 constexpr int kFirstYear = 100;
 constexpr int kLastYear = 9998;
 
@@ -112,8 +113,18 @@ std::optional<int> ParseOptions(int argc, char** argv, AppOptions& options)
     cli.add_option("--data-dir", options.dataDir, "the player's data folder (default: the XDG data folder)");
     cli.add_option("--assets", options.assetsDir,
                    "the asset folder (default: the installed or source assets)");
-    cli.add_option("--input", options.inputScript, "play a scripted input timeline (JSON)")
-        ->check(CLI::ExistingFile);
+    CLI::Option* input =
+        cli.add_option("--input", options.inputScript, "play a scripted input timeline (JSON)")
+            ->check(CLI::ExistingFile);
+    CLI::Option* autoplay =
+        cli.add_flag(
+               "--autoplay", options.autoplay,
+               "the scripted player plays: it starts the run, digs, throws and steers (docs/autoplay.md)")
+            ->excludes(input);
+    cli.add_option("--autoplay-levels", options.autoplayLevels,
+                   "with --autoplay: quit after N levels are won or lost (1 to 10000)")
+        ->check(WholeNumberFrom1To(kMaxAutoplayLevels, "expected a whole number of levels from 1 to 10000"))
+        ->needs(autoplay);
     cli.add_option("--log-level", options.logLevel, "info, warning, error or off (default warning)")
         ->check(CLI::IsMember({"info", "warning", "error", "off"}));
     cli.add_option("--report", options.reportPath, "write a JSON report of the run at exit");

@@ -36,6 +36,8 @@ struct AppOptions
     std::string remoteConfig;      // a services file over the asset and data-folder ones (cohort, items, ads)
     std::optional<std::string> cohort; // the A/B cohort name over every file
     std::string screenshot;            // writes the last frame to this PNG (offscreen when headless)
+    bool autoplay = false;             // the scripted player plays (docs/autoplay.md)
+    std::optional<int> autoplayLevels; // with autoplay: quit after this many level outcomes (WIN or LOSE)
 };
 
 // Reads `--now`: an ISO 8601 instant whose UTC date lies in 0100-01-01 .. 9998-12-31, the range the date

@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "app/SignalHandling.h"
+#include "app/autoplay/AutoplayInput.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/NullAudioBackend.h"
@@ -36,6 +37,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/video/FfmpegVideoDecoder.h"
 #include "foundation/tech/BinaryPrefs.h"
+#include "run/flow/RunRecorder.h"
 #include "run/flow/RunReport.h"
 #include "sdk/Corvex.h"
 
@@ -122,6 +124,7 @@ bool Game::Boot()
         engine::StandInPanels::Install();
     InstallAssetFolder();
     InstallSceneBuilder();
+    run::RunRecorder::Install();
     engine::Preferences::Load();
     engine::Services::Configure({.remoteConfigFile = m_Options.remoteConfig, .cohort = m_Options.cohort});
 
@@ -256,6 +259,9 @@ bool Game::ConfigureInput()
         }
         engine::Input::SetSource(script);
     }
+    // In place of the window's events, as a script's are.
+    if (m_Options.autoplay)
+        engine::Input::SetSource(std::make_shared<autoplay::AutoplayInput>(m_Options.seed));
     engine::Runtime::AddHook(engine::FramePhase::Input,
                              []
                              {
@@ -271,10 +277,14 @@ bool Game::IsOver() const
 {
     if (engine::Runtime::HasQuit() || engine::Runtime::IsQuitRequested() || QuitSignalReceived())
         return true;
+    if (m_Options.autoplayLevels &&
+        run::RunRecorder::Levels().size() >= static_cast<size_t>(*m_Options.autoplayLevels))
+        return true;
     if (m_Options.frames)
         return m_Frames >= *m_Options.frames;
-    if (!m_Options.headless && !m_Options.seconds)
-        return false; // a windowed game runs until its window closes
+    // A windowed game runs until its window closes, an autoplay of N levels until they are played.
+    if ((!m_Options.headless || m_Options.autoplayLevels) && !m_Options.seconds)
+        return false;
     const double seconds = m_Options.seconds.value_or(kDefaultHeadlessSeconds);
     return engine::Time::UnscaledTime() + 1e-9 >= seconds;
 }
@@ -285,6 +295,7 @@ void Game::Shutdown()
         m_ScenesAtEnd.push_back(scene->GetName());
     m_ObjectsAtEnd = engine::Runtime::ObjectCount();
     m_RunReport = run::RunReport(); // read while the run's managers still live
+    run::RunRecorder::Uninstall();
     engine::Runtime::Shutdown();
     m_SdkReport = sdk::Corvex::Report();
     engine::Preferences::Save();

@@ -8,6 +8,7 @@
 #include "run/chisel/ChiselScript.h"
 #include "run/flow/GameScript.h"
 #include "run/flow/GameStateManager.h"
+#include "run/flow/RunRecorder.h"
 
 #include <algorithm>
 #include <string>
@@ -28,6 +29,14 @@ Json LivePathElements(const course::LevelManagerScript& levels)
     return std::count_if(path->PathElements.begin(), path->PathElements.end(),
                          [](const engine::Handle<course::PathElementScript>& element)
                          { return static_cast<bool>(element); });
+}
+
+Json RecordedLevels()
+{
+    Json levels = Json::array();
+    for (const LevelOutcome& level : RunRecorder::Levels())
+        levels.push_back({{"level", level.level}, {"outcome", std::string(GameStateName(level.outcome))}});
+    return levels;
 }
 
 } // namespace
@@ -54,6 +63,11 @@ nlohmann::ordered_json RunReport()
     run["pathElements"] = levels ? LivePathElements(*levels) : Json(nullptr);
     const std::optional<GameState> outcome = levels ? levels->Outcome() : std::nullopt;
     run["outcome"] = outcome ? Json(std::string(GameStateName(*outcome))) : Json(nullptr);
+    const bool recorded = RunRecorder::IsInstalled();
+    run["rollsThrown"] = recorded ? Json(RunRecorder::RollsThrown()) : Json(nullptr);
+    run["largestRoll"] = recorded ? Json(RunRecorder::LargestRoll()) : Json(nullptr);
+    run["obstaclesBroken"] = recorded ? Json(RunRecorder::ObstaclesBroken()) : Json(nullptr);
+    run["levels"] = recorded ? RecordedLevels() : Json(nullptr);
     return run;
 }
 

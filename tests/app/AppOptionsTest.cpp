@@ -70,6 +70,11 @@ TEST_F(AppOptionsTest, ValuesThatWouldAbortOrHangTheRunAreRefusedWithTheValidRan
         {{"--input", m_Folder}, "directory"},
         {{"--input", m_Folder + "/missing.json"}, "does not exist"},
         {{"--remote-config", m_Folder}, "directory"},
+        {{"--autoplay-levels", "3"}, "requires --autoplay"},
+        {{"--autoplay", "--autoplay-levels", "0"}, "from 1 to 10000"},
+        {{"--autoplay", "--autoplay-levels", "10001"}, "from 1 to 10000"},
+        {{"--autoplay", "--autoplay-levels", "2.5"}, "whole number"},
+        {{"--autoplay", "--input", m_File}, "excludes"},
     };
     for (const auto& testCase : cases)
     {
@@ -94,6 +99,15 @@ TEST_F(AppOptionsTest, ValuesAtTheEdgesOfTheRangesAreAccepted)
     const Parsed seconds = Parse({"--seconds", "0.001", "--now", "9998-12-31T23:59:59Z"});
     ASSERT_EQ(seconds.exitCode, std::nullopt) << seconds.errors;
     EXPECT_EQ(seconds.options.seconds, 0.001);
+
+    const Parsed levels = Parse({"--autoplay", "--autoplay-levels", "10000"});
+    ASSERT_EQ(levels.exitCode, std::nullopt) << levels.errors;
+    EXPECT_TRUE(levels.options.autoplay);
+    EXPECT_EQ(levels.options.autoplayLevels, 10'000);
+    const Parsed oneLevel = Parse({"--autoplay-levels", "1", "--autoplay"});
+    ASSERT_EQ(oneLevel.exitCode, std::nullopt) << oneLevel.errors;
+    EXPECT_EQ(oneLevel.options.autoplayLevels, 1);
+    EXPECT_FALSE(Parse({}).options.autoplay);
 }
 
 TEST_F(AppOptionsTest, HelpSaysTheFrameStepCapAndExitsZero)

@@ -273,9 +273,9 @@ TEST_F(GameScriptTest, TheRunReportNamesItsValues)
         names.push_back(name);
         EXPECT_TRUE(value.is_null()) << name << " without managers";
     }
-    EXPECT_THAT(names,
-                ElementsAre("state", "level", "chiselX", "chiselZ", "chiselSpeed", "bladeDown", "lengthDug",
-                            "lengthToDig", "score", "coins", "keys", "pathElements", "outcome"));
+    EXPECT_THAT(names, ElementsAre("state", "level", "chiselX", "chiselZ", "chiselSpeed", "bladeDown",
+                                   "lengthDug", "lengthToDig", "score", "coins", "keys", "pathElements",
+                                   "outcome", "rollsThrown", "largestRoll", "obstaclesBroken", "levels"));
 
     MakeScene(4);
     RunFrames(1);

@@ -1,0 +1,129 @@
+#include "run/flow/RunRecorder.h"
+
+#include "course/level/LevelManagerScript.h"
+#include "engine/core/GameObject.h"
+#include "engine/physics/Rigidbody.h"
+#include "run/breaking/Breaker.h"
+#include "run/flow/GameStateManager.h"
+#include "run/flow/RunReport.h"
+#include "run/roll/SpiralScrit.h"
+#include "tests/support/RuntimeFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace run
+{
+namespace
+{
+
+class RunRecorderTest : public engine::testing::RuntimeFixture
+{
+protected:
+    void SetUp() override
+    {
+        RuntimeFixture::SetUp();
+        RunRecorder::Install();
+    }
+
+    // A roll as the chisel makes one: a kinematic body under the roll component.
+    static SpiralScrit& MakeRoll()
+    {
+        engine::GameObject& object = engine::GameObject::Create("Spiral");
+        object.AddComponent<engine::Rigidbody>()->SetKinematic(true);
+        return *object.AddComponent<SpiralScrit>();
+    }
+
+    static engine::ObjectId Id(uint32_t index) { return {.index = index, .generation = 1}; }
+};
+
+TEST_F(RunRecorderTest, ARollCountsAsThrownOnceWhenItsBodyStopsBeingKinematic)
+{
+    const struct
+    {
+        const char* what;
+        std::vector<std::vector<RollSighting>> frames;
+        int thrown;
+    } cases[] = {
+        {"held, then thrown and flying on",
+         {{{Id(1), true, 2}}, {{Id(1), false, 3}}, {{Id(1), false, 3}}},
+         1},
+        {"held until it vanished", {{{Id(1), true, 1}}, {}}, 0},
+        {"never seen held", {{{Id(1), false, 4}}, {{Id(1), false, 4}}}, 0},
+        {"two rolls, the first still flying when the second is thrown",
+         {{{Id(1), true, 2}}, {{Id(1), false, 2}, {Id(2), true, 1}}, {{Id(1), false, 2}, {Id(2), false, 5}}},
+         2},
+        {"a roll forgotten once gone is new if its id comes back",
+         {{{Id(1), true, 1}}, {{Id(1), false, 1}}, {}, {{Id(1), false, 1}}},
+         1},
+    };
+    for (const auto& c : cases)
+    {
+        RunRecorder::ResetForTests();
+        RunRecorder::Install();
+        for (const std::vector<RollSighting>& live : c.frames)
+            RunRecorder::See(live);
+        EXPECT_EQ(RunRecorder::RollsThrown(), c.thrown) << c.what;
+    }
+    EXPECT_FLOAT_EQ(RunRecorder::LargestRoll(), 1) << "the last case's largest";
+}
+
+TEST_F(RunRecorderTest, TheLargestRollIsTheLongestSeenHeldOrThrown)
+{
+    RunRecorder::See({{Id(1), true, 3.5f}});
+    RunRecorder::See({{Id(1), false, 7.25f}, {Id(2), true, 1}});
+    RunRecorder::See({{Id(2), true, 6}});
+    EXPECT_FLOAT_EQ(RunRecorder::LargestRoll(), 7.25f);
+}
+
+TEST_F(RunRecorderTest, EachFrameItWatchesTheNewestRollAndSeesItThrown)
+{
+    SpiralScrit& roll = MakeRoll();
+    RunFrames(2);
+    EXPECT_EQ(RunRecorder::RollsThrown(), 0) << "held";
+
+    roll.GetComponent<engine::Rigidbody>()->SetKinematic(false);
+    SpiralScrit& next = MakeRoll(); // the newest now, while the first flies on
+    RunFrames(1);
+    EXPECT_EQ(RunRecorder::RollsThrown(), 1);
+
+    next.GetComponent<engine::Rigidbody>()->SetKinematic(false);
+    RunFrames(3);
+    EXPECT_EQ(RunRecorder::RollsThrown(), 2);
+
+    RunRecorder::Uninstall();
+    MakeRoll().GetComponent<engine::Rigidbody>()->SetKinematic(false);
+    RunFrames(1);
+    EXPECT_EQ(RunRecorder::RollsThrown(), 2) << "no longer looking";
+}
+
+TEST_F(RunRecorderTest, BreaksAndLevelOutcomesAreCountedAndReported)
+{
+    engine::GameObject& managers = engine::GameObject::Create("Managers");
+    GameStateManager* states = managers.AddComponent<GameStateManager>();
+    course::LevelManagerScript* levels = managers.AddComponent<course::LevelManagerScript>();
+    SpiralScrit& breaker = MakeRoll();
+
+    Breaker::OnBreak.Raise(breaker, *states);
+    Breaker::OnBreak.Raise(breaker, *levels);
+    levels->SetCurrentLevelIndex(2);
+    states->ChangeState(GameState::PLAY);
+    levels->SetCurrentLevelIndex(3); // as the run controller does on a win, before the recorder hears of it
+    states->ChangeState(GameState::WIN);
+    states->ChangeState(GameState::PLAY);
+    states->ChangeState(GameState::FINISH);
+    states->ChangeState(GameState::LOSE);
+
+    EXPECT_EQ(RunRecorder::ObstaclesBroken(), 2);
+    EXPECT_EQ(RunRecorder::Levels(), (std::vector<LevelOutcome>{{2, GameState::WIN}, {3, GameState::LOSE}}));
+    const nlohmann::ordered_json run = RunReport();
+    EXPECT_EQ(run["rollsThrown"], 0);
+    EXPECT_EQ(run["largestRoll"], 0.0);
+    EXPECT_EQ(run["obstaclesBroken"], 2);
+    EXPECT_EQ(run["levels"].dump(), R"([{"level":2,"outcome":"WIN"},{"level":3,"outcome":"LOSE"}])");
+
+    RunRecorder::ResetForTests();
+    EXPECT_TRUE(RunReport()["levels"].is_null()) << "no recorder, no counts";
+}
+
+} // namespace
+} // namespace run
