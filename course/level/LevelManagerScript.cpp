@@ -323,6 +323,8 @@ std::shared_ptr<LevelMode> LevelManagerScript::DefineMode(int levelIndex)
 
 void LevelManagerScript::RevivePlayer()
 {
+    if (run::ChiselScript* chisel = ChiselGroup())
+        chisel->Revive(_lastObstaclePos);
     ChangeState(run::GameState::PLAY);
 }
 
@@ -475,6 +477,7 @@ void LevelManagerScript::OnNewState(run::GameState state)
         if (run::ChiselScript* chisel = ChiselGroup())
         {
             chisel->Stop();
+            chisel->StopLoadingFever();
             if (run::ChiselScript::Links.ChangeGameplay)
                 run::ChiselScript::Links.ChangeGameplay(run::GameplayType::DEFAULT);
             chisel->ResetSpeed();

@@ -8,7 +8,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TestReset.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/platform/Preferences.h"
@@ -54,8 +53,9 @@ namespace
 constexpr std::string_view kSdkRootName = "Corvex";
 constexpr float kMenuCameraSeconds = 1;
 const engine::Vector3 kMenuCameraPosition{0, 0, -20};
-constexpr double kMenuInvincibleSeconds = 1;
-constexpr double kReviveInvincibleSeconds = 3;
+constexpr float kShowChiselDelay = 0.5f;
+constexpr float kMenuInvincibleSeconds = 1;
+constexpr float kReviveInvincibleSeconds = 3;
 constexpr float kRevivedFinishLineSeconds = 0.25f;
 constexpr int kDebugCoins = 500;
 constexpr float kClaimButtonRise = 1000;
@@ -128,10 +128,14 @@ int CountMarks(float lenght, float& previousMark, float step)
     return count;
 }
 
-void MakeInvincibleFor(double seconds)
+// The chisel shows again after kShowChiselDelay and is invincible for `seconds`.
+void ShowInvincibleChisel(float seconds)
 {
     if (ChiselScript* chisel = ChiselScript::CurrentChisel())
-        chisel->InvincibilityStopTime = static_cast<float>(engine::Time::GameTime() + seconds);
+    {
+        chisel->ShowChisel(kShowChiselDelay);
+        chisel->StartInvincibility(seconds);
+    }
 }
 
 } // namespace
@@ -313,7 +317,7 @@ void GameScript::MainMenu()
         }
     }
     Call(Links.ChangeTheme);
-    MakeInvincibleFor(kMenuInvincibleSeconds);
+    ShowInvincibleChisel(kMenuInvincibleSeconds);
     if (Links.ReportMainView)
         Links.ReportMainView(EnergyInUse() ? CurrentEnergy() : -1);
     ChangeState(GameState::IDLE);
@@ -405,7 +409,7 @@ void GameScript::RealGameOver()
 
 void GameScript::Revive()
 {
-    MakeInvincibleFor(kReviveInvincibleSeconds);
+    ShowInvincibleChisel(kReviveInvincibleSeconds);
     if (FinishMode)
     {
         const course::LevelManagerScript* levels = course::LevelManagerScript::Instance();
