@@ -330,6 +330,8 @@ std::shared_ptr<LevelMode> LevelManagerScript::DefineMode(int levelIndex)
 
 void LevelManagerScript::RevivePlayer()
 {
+    if (run::ChiselScript* chisel = ChiselGroup())
+        chisel->Revive(_lastObstaclePos);
     ChangeState(run::GameState::PLAY);
 }
 
@@ -484,6 +486,7 @@ void LevelManagerScript::OnNewState(run::GameState state)
         if (run::ChiselScript* chisel = ChiselGroup())
         {
             chisel->Stop();
+            chisel->StopLoadingFever();
             ReturnToDefaultGameplay();
             chisel->ResetSpeed();
             chisel->StopFlying();

@@ -13,11 +13,15 @@
 #include "engine/input/Input.h"
 #include "engine/math/Smoothing.h"
 #include "engine/platform/SystemInfo.h"
+#include "engine/render/Camera.h"
 #include "run/behaviours/Oscillation.h"
+#include "run/camera/CameraScript.h"
+#include "run/chisel/ChiselColliderScript.h"
 #include "run/flow/GameStateManager.h"
 #include "run/fx/CutParticlesScript.h"
 #include "run/input/ControllerManager.h"
 #include "run/input/JoystickScript.h"
+#include "run/roll/SpiralScrit.h"
 #include "sdk/Corvex.h"
 #include "sdk/config/ABTestLoader.h"
 
@@ -33,6 +37,12 @@ namespace
 constexpr float kDefaultAcceleration = 2;
 constexpr float kDefaultSpeedMin = 12;
 constexpr float kDefaultSpeedMax = 18;
+constexpr float kDefaultFeverTriggerLength = 24;
+constexpr float kDefaultFeverTriggerDelay = 3;
+// The camera's shake at a wrong dig or a lost contest: amplitude, frequency, smoothing.
+constexpr float kShakeAmplitude = 0.4f;
+constexpr float kShakeFrequency = 20;
+constexpr float kShakeSmoothTime = 0.05f;
 
 // Control actions lower and raise the blade with no lock, damped in 0.05 s.
 constexpr float kControlSmoothTime = 0.05f;
@@ -58,11 +68,6 @@ constexpr float kMaxVerticalSpeed = 25;
 constexpr float kMinFlyHeight = 1;
 // The dug length counts five times over on a turning log.
 constexpr float kTurningLogLengthFactor = 5;
-
-bool IsCohort(std::string_view cohort)
-{
-    return sdk::Corvex::GetPlayerCohortName() == cohort;
-}
 
 const sdk::GeneralConfig* LoadedConfig()
 {
@@ -133,6 +138,24 @@ float ChiselScript::SpeedMax()
     return config ? config->ChiselSpeedMax : kDefaultSpeedMax;
 }
 
+float ChiselScript::FeverTriggerLength()
+{
+    const sdk::GeneralConfig* config = LoadedConfig();
+    return config ? config->FeverTriggerLength : kDefaultFeverTriggerLength;
+}
+
+float ChiselScript::FeverTriggerDelay()
+{
+    const sdk::GeneralConfig* config = LoadedConfig();
+    return config ? config->FeverTriggerDelay : kDefaultFeverTriggerDelay;
+}
+
+void ChiselScript::ShakeCamera(float duration)
+{
+    if (CameraScript* camera = CameraScript::Instance())
+        camera->ShakeCamera(duration, kShakeAmplitude, kShakeFrequency, kShakeSmoothTime);
+}
+
 bool ChiselScript::InvincibilityON() const
 {
     return engine::Time::GameTime() < InvincibilityStopTime;
@@ -152,6 +175,11 @@ GameplayType ChiselScript::CurrentGameplay()
 float ChiselScript::SpiralSizeMultiplier()
 {
     return Links.SpiralSizeMultiplier ? Links.SpiralSizeMultiplier() : 1.0f;
+}
+
+bool ChiselScript::IsCohort(std::string_view cohort)
+{
+    return sdk::Corvex::GetPlayerCohortName() == cohort;
 }
 
 bool ChiselScript::IsDriven()
@@ -202,6 +230,13 @@ void ChiselScript::Awake()
     m_SectionToken = OnSectionChanged.Subscribe(this, [this](course::Section* current, course::Section*)
                                                 { UpdateDiggingHeight(current); });
     m_ControllerManager = GetComponent<ControllerManager>();
+    m_FrontCollider = GetComponentInChildren<ChiselColliderScript>(true);
+    if (ChiselColliderScript* front = m_FrontCollider.Get())
+        m_FrontToken = front->OnFrontCollision.Subscribe(this, [this](engine::Collider& other)
+                                                         { OnFrontCollision(other); });
+    else
+        engine::Log::Error("ChiselScript: \"{}\" has no front trigger; the chisel's front hits nothing",
+                           GetName());
 }
 
 void ChiselScript::ApplyCreationCohorts()
@@ -255,6 +290,8 @@ void ChiselScript::OnDestroy(engine::DestroyReason)
 {
     GameStateManager::OnGameStateChanged.Unsubscribe(m_StateToken);
     OnSectionChanged.Unsubscribe(m_SectionToken);
+    if (ChiselColliderScript* front = m_FrontCollider.Get())
+        front->OnFrontCollision.Unsubscribe(m_FrontToken);
 }
 
 void ChiselScript::OnGameStateChanged(GameState state)
@@ -305,6 +342,7 @@ void ChiselScript::FlyUp()
         std::clamp(m_VerticalSpeed + m_Acceleration * deltaTime, kMinVerticalSpeed, kMaxVerticalSpeed);
     SmoothPosition.y = std::clamp(SmoothPosition.y + m_VerticalSpeed * deltaTime, kMinFlyHeight, m_MaxHeight);
     m_IsGravityApplied = false;
+    StopLoadingFever();
     BreakSpiral();
 }
 
@@ -330,8 +368,8 @@ void ChiselScript::Update()
     LiftOnSectionChange();
     ApplyFlyingGravity();
     AlignOnLog();
-    // No roll forms under the blade, so it does not sink.
-    SinkWhileDown(0);
+    SinkWhileDown(FormingSpeed());
+    UpdateDigging();
     DampPose();
     CountDownLocks();
 }
@@ -368,11 +406,16 @@ void ChiselScript::MoveForward(float length)
 {
     engine::Transform& root = GetTransform();
     root.SetPosition(root.GetPosition() + engine::Vector3{0, 0, length});
-    if (CutParticlesScript* particles = CutParticles.Get())
+    const engine::Vector3 blade = BladeLocalPosition();
+    if (const course::Section* section = CurrentSection.Get(); section && CurrentSpiral)
     {
-        const engine::Vector3 blade = BladeLocalPosition();
-        particles->GetTransform().SetLocalPosition({blade.x, 0, blade.z});
+        FormSpiral(DiggingHeight - blade.y, length * section->GetSpiralFormingFactor());
+        ReportDugLength(length);
     }
+    if (CutParticlesScript* particles = CutParticles.Get())
+        particles->GetTransform().SetLocalPosition({blade.x, 0, blade.z});
+    if (const SpiralScrit* spiral = CurrentSpiral.Get(); spiral && Links.PlaceMultiplicator)
+        Links.PlaceMultiplicator(BladePosition() + engine::Vector3{0, 2 * spiral->GetRadius(), 0});
 }
 
 void ChiselScript::ReportDugLength(float length)
@@ -532,6 +575,14 @@ void ChiselScript::SinkWhileDown(float formingSpeed)
     TargetEulerAngle.x -= TargetEulerAngle.x * 0.3f * rate;
 }
 
+float ChiselScript::FormingSpeed() const
+{
+    const course::Section* section = CurrentSection ? CurrentSection.Get() : PreviousSection.Get();
+    if (!CurrentSpiral || !section)
+        return 0;
+    return Speed * section->GetSpiralFormingFactor();
+}
+
 void ChiselScript::DampPose()
 {
     engine::Transform* blade = BladeTransform();
@@ -672,9 +723,6 @@ void ChiselScript::UnLockSpeed()
     SpeedLocked = false;
     SetSpeed(SpeedBeforeLocked);
 }
-
-void ChiselScript::BreakSpiral() {}
-void ChiselScript::StopLoadingFever() {}
 
 void ChiselScript::Stop()
 {

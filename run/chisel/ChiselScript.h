@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/kit/HapticTypes.h"
 #include "run/breaking/Breaker.h"
 #include "run/flow/GameState.h"
 #include "run/gameplay/GameplayType.h"
@@ -14,6 +15,7 @@
 #include <functional>
 #include <limits>
 #include <string_view>
+#include <vector>
 
 namespace engine
 {
@@ -32,6 +34,7 @@ namespace run
 
 class ChiselColliderScript;
 class ControllerManager;
+class IBreakable;
 class CutParticlesScript;
 class SpiralScrit;
 
@@ -215,6 +218,17 @@ public:
     // Set by BreakChisel, cleared by ShowChisel and Revive: further hits do nothing meanwhile.
     bool IsBroken() const { return m_IsBroken; }
 
+    // Physics layers of thrown rolls: a normal one, a big one (big rolls merge with each other).
+    static constexpr int kThrownSpiralLayer = 8;
+    static constexpr int kThrownBigSpiralLayer = 9;
+    // The haptic and sound tick of a growing roll: the roll length between two ticks for a roll of total
+    // length `totalLenght` (4 at first, 1 from 100 on), and the sound's pitch at that spacing (1 to 3).
+    static float WoodTickSpacing(float totalLenght);
+    static float WoodTickPitch(float spacing);
+    // The coins a roll of `totalLenght` pays when thrown on a bonus level: a quarter of its length, rounded
+    // half to even.
+    static int ThrowCoins(float totalLenght);
+
     void Stop();
     void Play();
     void ResetLocalPosition();
@@ -230,6 +244,15 @@ protected:
 
 private:
     bool m_IsBroken = false;
+    bool m_MissingSpiralLogged = false;
+    static bool IsCohort(std::string_view cohort);
+    // Remote configuration of the fever's load (defaults 24 units, 3 s), read at each use.
+    static float FeverTriggerLength();
+    static float FeverTriggerDelay();
+    // The shake of a wrong dig or a lost contest, for `duration` s.
+    static void ShakeCamera(float duration);
+    static bool InFinishMode();
+    static void Vibrate(TavrinPackages::Tool::Vibrations::HapticTypes type, float requestWait = 0);
     // The child `Chisel`'s transform; nullptr when the template has none.
     engine::Transform* BladeTransform() const;
     // The blade's local position, or the pose it is damped toward when the child is missing.
@@ -263,6 +286,37 @@ private:
     void ApplyFlyingGravity();
     void AlignOnLog();
     void SinkWhileDown(float formingSpeed);
+    // The roll's forming speed: Speed x the forming factor of the section under the blade (the previous one
+    // when there is none) while a roll exists, else 0.
+    float FormingSpeed() const;
+
+    // Digging, each frame once the blade has sunk: dig points, the roll's creation and release, the cut
+    // particles.
+    void UpdateDigging();
+    void AddDigPoints();
+    bool IsReadyToDig(const course::Section* section) const;
+    void CreateSpiral();
+    // One growth step of the roll from the forward move: `thickness` deep, `lenght` long.
+    void FormSpiral(float thickness, float lenght);
+    void TickWhileGrowing(float lenght, float totalLenght);
+    void MaybeLoadFever(float totalLenght);
+    void OnStrongerSpiral(SpiralScrit& spiral);
+    void ThrowSpiral(SpiralScrit& spiral);
+    void PayThrowCoins(const SpiralScrit& spiral);
+    engine::Routine StartFeverAfter(float delay);
+    engine::Routine RequestFeverStopAfter(float duration);
+
+    // Hits: the colliders that entered the front in this physics step, contested at its end, nearest first.
+    void OnFrontCollision(engine::Collider& other);
+    engine::Routine ContestFrontHitsAtStepEnd();
+    void ContestFrontHit(IBreakable& obstacle);
+    void LoseFrontContest(IBreakable& obstacle);
+    // The world z from which a revived chisel resumes: the end of the path element under the blade.
+    float LossPosition() const;
+    void SetCollidersEnabled(bool enabled);
+    engine::Routine BreakChiselAfter(float delay, float force);
+    engine::Routine HideChiselAfter(float delay, float smoothTime);
+    engine::Routine ShowChiselAfter(float delay);
     void DampPose();
     void CountDownLocks();
     void SetOscillations(bool playing);
@@ -272,7 +326,12 @@ private:
     engine::Handle<ControllerManager> m_ControllerManager;
     engine::EventToken m_StateToken;
     engine::EventToken m_SectionToken;
-    engine::RoutineHandle m_LockSpeedRoutine; // the pending LockSpeed, empty once it has landed
+    engine::RoutineHandle m_LockSpeedRoutine;  // the pending LockSpeed, empty once it has landed
+    engine::RoutineHandle m_FeverStartRoutine; // the pending fever start, empty once it has landed
+    engine::Handle<ChiselColliderScript> m_FrontCollider;
+    engine::EventToken m_FrontToken;
+    std::vector<engine::Handle<engine::Collider>> m_FrontHits; // entered the front in this physics step
+    engine::RoutineHandle m_FrontHitsRoutine;                  // waiting for the step's end
 };
 
 } // namespace run

@@ -9,7 +9,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TestReset.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/platform/Preferences.h"
@@ -56,8 +55,9 @@ constexpr std::string_view kSdkRootName = "Corvex";
 constexpr float kCameraMoveSeconds = 1;
 const engine::Vector3 kMenuCameraPosition{0, 0, -20};   // in the shake holder's space
 const engine::Vector3 kFinishCameraPosition{0, 0, -30}; // in the shake holder's space
-constexpr double kMenuInvincibleSeconds = 1;
-constexpr double kReviveInvincibleSeconds = 3;
+constexpr float kShowChiselDelay = 0.5f;
+constexpr float kMenuInvincibleSeconds = 1;
+constexpr float kReviveInvincibleSeconds = 3;
 constexpr float kRevivedFinishLineSeconds = 0.25f;
 constexpr int kDebugCoins = 500;
 constexpr float kClaimButtonRise = 1000;
@@ -145,10 +145,14 @@ void MoveCamera(const engine::Vector3& localPosition)
                                       kCameraMoveSeconds, 0);
 }
 
-void MakeInvincibleFor(double seconds)
+// The chisel shows again after kShowChiselDelay and is invincible for `seconds`.
+void ShowInvincibleChisel(float seconds)
 {
     if (ChiselScript* chisel = ChiselScript::CurrentChisel())
-        chisel->InvincibilityStopTime = static_cast<float>(engine::Time::GameTime() + seconds);
+    {
+        chisel->ShowChisel(kShowChiselDelay);
+        chisel->StartInvincibility(seconds);
+    }
 }
 
 } // namespace
@@ -325,7 +329,7 @@ void GameScript::MainMenu()
             foundation::MyLib::RotateObjet(*rig, InitCameraAngle(), nullptr, kCameraMoveSeconds, 0);
     MoveCamera(kMenuCameraPosition);
     Call(Links.ChangeTheme);
-    MakeInvincibleFor(kMenuInvincibleSeconds);
+    ShowInvincibleChisel(kMenuInvincibleSeconds);
     if (Links.ReportMainView)
         Links.ReportMainView(EnergyInUse() ? CurrentEnergy() : -1);
     ChangeState(GameState::IDLE);
@@ -424,7 +428,7 @@ void GameScript::RealGameOver()
 
 void GameScript::Revive()
 {
-    MakeInvincibleFor(kReviveInvincibleSeconds);
+    ShowInvincibleChisel(kReviveInvincibleSeconds);
     if (FinishMode)
     {
         const course::LevelManagerScript* levels = course::LevelManagerScript::Instance();

@@ -33,10 +33,12 @@ class RecordingSection : public course::Section
     ENGINE_TYPE(RecordingSection, course::Section)
 public:
     float Height = 0;
-    std::vector<float> DetachSpeeds; // the speed of each DetachEndExtremity
+    std::vector<float> DetachSpeeds;        // the speed of each DetachEndExtremity
+    std::vector<engine::Vector3> DigPoints; // each AddDigPoint
 
     float GetDiggingHeight() const override { return Height; }
     void DetachEndExtremity(float speed) override { DetachSpeeds.push_back(speed); }
+    void AddDigPoint(const engine::Vector3& worldPoint) override { DigPoints.push_back(worldPoint); }
 };
 
 // A run under way (state PLAY) with the input manager polling a pointer the test drives, and the chisel as
@@ -90,9 +92,12 @@ protected:
         chisel->Chisel = &blade;
         chisel->SkinContainer = &skin;
         chisel->DefaultHeight = kDefaultHeight;
+        BuildBlade(blade);
         root.SetActive(true);
         return *chisel;
     }
+    // Adds what a test needs under the blade before the chisel wakes.
+    virtual void BuildBlade(engine::GameObject& /*blade*/) {}
     // The chisel after its first frame.
     ChiselScript& MakeStartedChisel()
     {

@@ -1,0 +1,386 @@
+#include "run/chisel/ChiselScript.h"
+
+#include "course/level/Objective.h"
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "tests/run/chisel/DiggingFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <vector>
+
+namespace run
+{
+namespace
+{
+
+using testing::TestObstacle;
+
+// A chisel on an element at z 5 that ends 30 further (the loss position 35), the outcome signals recorded.
+class ChiselHitsTest : public testing::DiggingFixture
+{
+protected:
+    void SetUp() override
+    {
+        DiggingFixture::SetUp();
+        m_LoseToken = course::Objective::NotifyLose.Subscribe([this](float endZ) { losses.push_back(endZ); });
+    }
+    void TearDown() override
+    {
+        course::Objective::NotifyLose.Unsubscribe(m_LoseToken);
+        DiggingFixture::TearDown();
+    }
+
+    void MakeHitChisel()
+    {
+        AddElement(MakePath(), 5, -10, 30);
+        MakeStartedChisel();
+        ASSERT_TRUE(chisel->CurrentPathElement);
+    }
+    // Frames until one physics step has run (and the front's hits of the frame before are settled).
+    static void StepPhysics()
+    {
+        const double before = engine::Time::FixedTime();
+        while (engine::Time::FixedTime() == before)
+            Frames();
+    }
+    // The obstacles stand well aside of the track, so that the moving chisel never touches them itself.
+    static TestObstacle& Obstacle(float z, int resistance = 1)
+    {
+        return MakeObstacle({50, 0, z}, resistance);
+    }
+    bool BladeColliderOn() const { return chisel->Chisel->GetComponent<engine::BoxCollider>()->IsEnabled(); }
+    bool FrontColliderOn() const { return frontScript->HisCollider()->IsEnabled(); }
+
+    std::vector<float> losses;
+
+private:
+    engine::EventToken m_LoseToken;
+};
+
+struct OutcomeCase
+{
+    const char* name;
+    int strength, resistance;
+    bool forced, invincible, shield;
+    int lives;
+    // Expected.
+    bool obstacleBroken, lostContest, chiselBroken, shieldUsed, lifeUsed, loss;
+};
+
+std::ostream& operator<<(std::ostream& out, const OutcomeCase& c)
+{
+    return out << c.name;
+}
+
+class HitOutcomeTest : public ChiselHitsTest, public ::testing::WithParamInterface<OutcomeCase>
+{
+};
+
+TEST_P(HitOutcomeTest, TheFrontHitSettlesTheContestInOrder)
+{
+    const OutcomeCase& c = GetParam();
+    int shieldUsed = 0;
+    int livesUsed = 0;
+    ChiselScript::Links.ShieldActivated = [&] { return c.shield && shieldUsed == 0; };
+    ChiselScript::Links.UseShield = [&] { ++shieldUsed; };
+    ChiselScript::Links.LivesCount = [&] { return c.lives - livesUsed; };
+    ChiselScript::Links.UseLife = [&] { ++livesUsed; };
+    MakeHitChisel();
+    chisel->SetStrength(c.strength);
+    if (c.invincible)
+        chisel->StartInvincibility(10);
+    chisel->SetSpeed(15);
+    Press();
+    Frames();
+    ASSERT_TRUE(chisel->ChiselIsDown);
+    TestObstacle& obstacle = Obstacle(10, c.resistance);
+    obstacle.forced = c.forced;
+
+    Hit(obstacle);
+    StepPhysics();
+
+    EXPECT_EQ(obstacle.breaks, c.obstacleBroken ? 1 : 0);
+    EXPECT_EQ(Haptics(kWarning), c.lostContest ? 1 : 0);
+    EXPECT_EQ(chisel->ChiselIsDown, !c.lostContest) << "a lost contest lifts the chisel";
+    EXPECT_NEAR(chisel->GetSpeed(), c.lostContest ? 14 : 15, 0.1f);
+    EXPECT_EQ(chisel->IsBroken(), c.chiselBroken);
+    EXPECT_EQ(shieldUsed, c.shieldUsed ? 1 : 0);
+    EXPECT_EQ(livesUsed, c.lifeUsed ? 1 : 0);
+    EXPECT_EQ(losses, c.loss ? std::vector<float>{35} : std::vector<float>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, HitOutcomeTest,
+    ::testing::Values(
+        // name, strength, resistance, forced, invincible, shield, lives: broken, lost, chisel, shield, life,
+        // loss
+        OutcomeCase{"strong enough", 20, 10, false, false, false, 0, true, false, false, false, false, false},
+        OutcomeCase{"a tie breaks", 2, 2, false, false, false, 0, true, false, false, false, false, false},
+        OutcomeCase{"forced", 0, 100, true, false, false, 0, true, false, false, false, false, false},
+        OutcomeCase{"invincible", 0, 2, false, true, true, 1, true, true, false, false, false, false},
+        OutcomeCase{"shield", 0, 2, false, false, true, 1, true, true, false, true, false, false},
+        OutcomeCase{"spare life", 0, 2, false, false, false, 2, false, true, true, false, true, false},
+        OutcomeCase{"lost", 0, 2, false, false, false, 0, false, true, true, false, false, true}));
+
+TEST_F(ChiselHitsTest, WhatIsNoObstacleIsNotContested)
+{
+    MakeHitChisel();
+    engine::GameObject& wall = engine::GameObject::Create("Scenery");
+    wall.GetTransform().SetPosition({50, 0, 10});
+    frontScript->OnFrontCollision.Raise(*wall.AddComponent<engine::BoxCollider>());
+    SpiralScrit& roll = HoldSpiral(3);
+    roll.GetTransform().SetParent(nullptr, true);
+    chisel->CurrentSpiral = {};
+    frontScript->OnFrontCollision.Raise(*roll.SpiralMC());
+    StepPhysics();
+    EXPECT_FALSE(chisel->IsBroken());
+    EXPECT_EQ(Haptics(kWarning), 0);
+    EXPECT_TRUE(losses.empty());
+}
+
+TEST_F(ChiselHitsTest, TwoHitsInOneStepLoseOnce)
+{
+    int livesUsed = 0;
+    ChiselScript::Links.LivesCount = [] { return 5; };
+    ChiselScript::Links.UseLife = [&] { ++livesUsed; };
+    MakeHitChisel();
+    Hit(Obstacle(10, 2));
+    Hit(Obstacle(11, 2));
+    StepPhysics();
+    EXPECT_EQ(livesUsed, 1);
+
+    ChiselScript::Links.LivesCount = nullptr;
+    chisel->ShowChisel(0);
+    Frames();
+    ASSERT_FALSE(chisel->IsBroken());
+    Hit(Obstacle(10, 2));
+    Hit(Obstacle(11, 2));
+    StepPhysics();
+    EXPECT_EQ(losses.size(), 1u);
+    // Hits arriving while the chisel is broken are ignored too.
+    Hit(Obstacle(12, 2));
+    StepPhysics();
+    EXPECT_EQ(losses.size(), 1u);
+}
+
+TEST_F(ChiselHitsTest, TheNearestHitIsContestedFirst)
+{
+    MakeHitChisel();
+    TestObstacle& far = Obstacle(20, 0); // gives way, but listed first
+    TestObstacle& near = Obstacle(8, 2); // wins the contest
+    Hit(far);
+    Hit(near);
+    StepPhysics();
+    EXPECT_EQ(losses.size(), 1u);
+    EXPECT_EQ(far.breaks, 0) << "the broken chisel contests nothing further";
+    EXPECT_EQ(near.breaks, 0);
+}
+
+TEST_F(ChiselHitsTest, ObstaclesRunIntoTogetherCostOneLossSettledInTheirStep)
+{
+    MakeHitChisel();
+    // Two loose bodies whose near faces line up at z 3: the front enters both in the same step.
+    const auto block = [](float centreZ, float depth, int resistance) -> TestObstacle&
+    {
+        TestObstacle& obstacle = MakeObstacle({0, 0.5f, centreZ}, resistance);
+        obstacle.GetComponent<engine::BoxCollider>()->SetSize({1, 1, depth});
+        obstacle.GetGameObject().AddComponent<engine::Rigidbody>()->SetUseGravity(false);
+        return obstacle;
+    };
+    TestObstacle& deep = block(4.4f, 2.8f, 0);
+    TestObstacle& near = block(3.5f, 1, 2);
+    for (int i = 0; i < 64 && losses.empty(); ++i)
+    {
+        const double stepped = engine::Time::FixedTime();
+        Frames();
+        if (!losses.empty())
+        {
+            EXPECT_NE(engine::Time::FixedTime(), stepped) << "settled in the frame's physics step";
+        }
+    }
+    EXPECT_EQ(losses, std::vector<float>{35});
+    EXPECT_EQ(deep.breaks, 0);
+    EXPECT_EQ(near.breaks, 0);
+}
+
+TEST_F(ChiselHitsTest, AnInvincibilityWindowKeepsTheLaterEnd)
+{
+    MakeStartedChisel();
+    struct WindowCase
+    {
+        float first, second, end;
+    };
+    for (const WindowCase& c : {WindowCase{3, 1, 3}, WindowCase{1, 3, 3}, WindowCase{0, 2, 2}})
+    {
+        chisel->StopInvincibility();
+        EXPECT_FALSE(chisel->InvincibilityON());
+        const float now = static_cast<float>(engine::Time::GameTime());
+        chisel->StartInvincibility(c.first);
+        chisel->StartInvincibility(c.second);
+        EXPECT_FLOAT_EQ(chisel->InvincibilityStopTime, now + c.end) << c.first << " then " << c.second;
+    }
+    chisel->StopInvincibility();
+    chisel->StartInvincibility(0.5f);
+    Frames(31);
+    EXPECT_TRUE(chisel->InvincibilityON());
+    Frames(2);
+    EXPECT_FALSE(chisel->InvincibilityON());
+}
+
+TEST_F(ChiselHitsTest, BreakingReleasesAtOnceAndHidesAFrameLater)
+{
+    std::vector<float> skinForces;
+    int ragdolls = 0;
+    ChiselScript::Links.BreakSkin = [&](float force) { skinForces.push_back(force); };
+    ChiselScript::Links.RagdollHand = [&] { ++ragdolls; };
+    MakeStartedChisel();
+    SpiralScrit& roll = HoldSpiral(3);
+    Blade().SetLocalPosition({0.3f, -0.2f, 0});
+
+    chisel->BreakChisel(0, 0);
+    EXPECT_FALSE(chisel->CurrentSpiral) << "released in the same call";
+    EXPECT_FALSE(roll.SpiralRB()->IsKinematic());
+    EXPECT_EQ(skinForces, std::vector<float>{0});
+    EXPECT_EQ(ragdolls, 1);
+    EXPECT_FLOAT_EQ(Blade().GetLocalPosition().y, kDefaultHeight) << "the pose is reset";
+    EXPECT_TRUE(chisel->IsBroken());
+    EXPECT_TRUE(BladeColliderOn());
+    EXPECT_TRUE(FrontColliderOn());
+
+    Frames();
+    EXPECT_FALSE(BladeColliderOn());
+    EXPECT_FALSE(FrontColliderOn());
+    Frames(2);
+    EXPECT_EQ(chisel->SkinContainer->GetTransform().GetLocalScale(), engine::Vector3::Zero());
+
+    chisel->ShowChisel(0.25f);
+    Frames(15);
+    EXPECT_TRUE(chisel->IsBroken());
+    EXPECT_FALSE(BladeColliderOn());
+    Frames(2);
+    EXPECT_FALSE(chisel->IsBroken());
+    EXPECT_TRUE(BladeColliderOn());
+    EXPECT_TRUE(FrontColliderOn());
+    Frames(64);
+    EXPECT_NEAR(chisel->SkinContainer->GetTransform().GetLocalScale().x, 1, 1e-3);
+}
+
+TEST_F(ChiselHitsTest, ADelayedBreakWaitsWithTheRollStillHeld)
+{
+    AddSection(AddElement(MakePath(), 0, -10, 100), 0, 0, 48);
+    MakeStartedChisel();
+    HoldSpiral(3);
+    chisel->BreakChisel(0.25f, 10);
+    Frames(15);
+    EXPECT_TRUE(chisel->CurrentSpiral);
+    Frames(2);
+    EXPECT_FALSE(chisel->CurrentSpiral);
+}
+
+TEST_F(ChiselHitsTest, ReviveResumesOneUnitPastThePosition)
+{
+    int rebuilt = 0;
+    ChiselScript::Links.RebuildDefaultSkin = [&] { ++rebuilt; };
+    MakeStartedChisel();
+    chisel->GetTransform().SetPosition({0, 0, 80});
+    chisel->Stop();
+    chisel->BreakChisel(0, 0);
+    chisel->Revive(35);
+    EXPECT_FLOAT_EQ(chisel->GetTransform().GetPosition().z, 36);
+    EXPECT_FALSE(chisel->StopMoving);
+    EXPECT_FALSE(chisel->IsBroken());
+    EXPECT_EQ(rebuilt, 1);
+}
+
+TEST_F(ChiselHitsTest, TheRunControllerShowsTheChiselAndMakesItInvincible)
+{
+    struct ShowCase
+    {
+        const char* name;
+        void (GameScript::*call)();
+        double invincible;
+    };
+    for (const ShowCase& c :
+         {ShowCase{"main menu", &GameScript::MainMenu, 1}, ShowCase{"revive", &GameScript::Revive, 3}})
+    {
+        SCOPED_TRACE(c.name);
+        MakeGame();
+        MakeStartedChisel();
+        chisel->BreakChisel(0, 0);
+        Frames();
+        ASSERT_FALSE(BladeColliderOn());
+        (game->*c.call)();
+        EXPECT_NEAR(chisel->InvincibilityStopTime, engine::Time::GameTime() + c.invincible, 1e-3);
+        Frames(31);
+        EXPECT_TRUE(chisel->IsBroken());
+        Frames(2);
+        EXPECT_FALSE(chisel->IsBroken()) << "shown again after 0.5 s";
+        EXPECT_TRUE(BladeColliderOn());
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ChiselHitsTest, SpeedEffectsNeedTheirTemplatesAndFadeInPlace)
+{
+    MakeStartedChisel();
+    chisel->StartSpeedWave();
+    chisel->StartSpeedTrails();
+    EXPECT_FALSE(chisel->CurrentSpeedWave);
+    EXPECT_FALSE(chisel->CurrentSpeedTrails);
+
+    chisel->SpeedWaveRef = engine::TemplateRef(kWavePath);
+    chisel->SpeedTrailsRef = engine::TemplateRef(kWavePath);
+    chisel->StartSpeedWave();
+    chisel->StartSpeedTrails();
+    ASSERT_TRUE(chisel->CurrentSpeedWave);
+    ASSERT_TRUE(chisel->CurrentSpeedTrails);
+    EXPECT_EQ(chisel->CurrentSpeedWave->GetTransform().GetParent(), &chisel->GetTransform());
+    EXPECT_EQ(chisel->CurrentSpeedTrails->GetTransform().GetParent(), &Blade());
+    const engine::Handle<engine::GameObject> wave = chisel->CurrentSpeedWave;
+    chisel->StartSpeedWave();
+    EXPECT_EQ(chisel->CurrentSpeedWave, wave) << "one wave at a time";
+
+    const engine::Handle<engine::GameObject> trails = chisel->CurrentSpeedTrails;
+    chisel->StopSpeedWave();
+    chisel->StopSpeedTrails();
+    EXPECT_FALSE(chisel->CurrentSpeedWave);
+    EXPECT_FALSE(chisel->CurrentSpeedTrails);
+    EXPECT_EQ(trails->GetTransform().GetParent(), nullptr) << "the trails stay where they are";
+    Frames(static_cast<int>(1.9 / kFrame));
+    EXPECT_TRUE(wave && trails);
+    Frames(static_cast<int>(0.2 / kFrame));
+    EXPECT_FALSE(wave || trails);
+}
+
+TEST_F(ChiselHitsTest, OnTheFloorOverALogOrAboveSomethingWithinTenUnits)
+{
+    MakeStartedChisel();
+    engine::GameObject& ground = engine::GameObject::Create("Ground");
+    ground.GetTransform().SetPosition({100, 0, 0});
+    ground.SetLayer(3);
+    ground.AddComponent<engine::BoxCollider>();
+    Frames();
+    const uint32_t groundMask = 1u << 3;
+    struct FloorCase
+    {
+        float height;
+        int mask;
+        bool onFloor;
+    };
+    for (const FloorCase& c : {FloorCase{5, int(groundMask), true}, FloorCase{12, int(groundMask), false},
+                               FloorCase{5, 1 << 4, false}})
+        EXPECT_EQ(chisel->IsOnFloor({100, c.height, 0}, c.mask), c.onFloor) << c.height << " " << c.mask;
+
+    AddSection(AddElement(MakePath(), 0, -10, 100), 0, -5, 48);
+    Frames();
+    ASSERT_TRUE(chisel->CurrentSection);
+    EXPECT_TRUE(chisel->IsOnFloor({100, 50, 0}, 0));
+}
+
+} // namespace
+} // namespace run

@@ -1,0 +1,39 @@
+# The scripted player wins level 1 headless, and the next launch on the same data folder is on level 2.
+# Run by CTest:
+#   cmake -DGAME=<chiselrun> -DWORK=<folder> -P AutoplayWins.cmake
+file(REMOVE_RECURSE "${WORK}")
+file(MAKE_DIRECTORY "${WORK}")
+# The frame cap only keeps a broken build from running on: a level lasts well under a minute of game time.
+execute_process(
+  COMMAND "${GAME}" --headless --autoplay --autoplay-levels 1 --frames 20000 --seed 5 --data-dir "${WORK}/data"
+          --report "${WORK}/won.json"
+  RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the autoplay run exited with ${result}")
+endif()
+file(READ "${WORK}/won.json" report)
+string(JSON played LENGTH "${report}" run levels)
+if(NOT played EQUAL 1)
+  message(FATAL_ERROR "the autoplay played ${played} levels, not 1:\n${report}")
+endif()
+string(JSON level GET "${report}" run levels 0 level)
+string(JSON outcome GET "${report}" run levels 0 outcome)
+if(NOT level EQUAL 1 OR NOT outcome STREQUAL "WIN")
+  message(FATAL_ERROR "level ${level} ended with ${outcome}, not a win of level 1:\n${report}")
+endif()
+string(JSON thrown GET "${report}" run rollsThrown)
+if(NOT thrown GREATER 0)
+  message(FATAL_ERROR "a won level threw no roll:\n${report}")
+endif()
+
+execute_process(
+  COMMAND "${GAME}" --headless --frames 300 --data-dir "${WORK}/data" --report "${WORK}/next.json"
+  RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "the next launch exited with ${result}")
+endif()
+file(READ "${WORK}/next.json" next)
+string(JSON level GET "${next}" run level)
+if(NOT level EQUAL 2)
+  message(FATAL_ERROR "the launch after the win is on level ${level}, not 2:\n${next}")
+endif()
