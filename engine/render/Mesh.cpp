@@ -2,8 +2,10 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <utility>
 
 namespace engine
 {
@@ -15,11 +17,26 @@ std::atomic<uint64_t> s_NextSerial{1};
 
 const std::vector<uint32_t> kNoIndices;
 
+// Makes room for `size` entries, at least doubling the storage when it must grow: assign and fill would
+// allocate exactly what they need, so a list that grows by a few entries at each rebuild would move to new
+// storage every time.
+template <typename T> void Reserve(std::vector<T>& storage, size_t size)
+{
+    if (size > storage.capacity())
+        storage.reserve(std::max(size, 2 * storage.capacity()));
+}
+
+template <typename T, typename U> void CopyInto(std::vector<T>& storage, std::span<const U> source)
+{
+    Reserve(storage, source.size());
+    storage.assign(source.begin(), source.end());
+}
+
 } // namespace
 
 Mesh::Mesh(std::string name) : m_Name(std::move(name)), m_SubMeshes(1), m_Serial(s_NextSerial++) {}
 
-void Mesh::SetVertices(std::vector<Vector3> vertices)
+void Mesh::SetVertices(std::vector<Vector3>&& vertices)
 {
     m_Vertices = std::move(vertices);
     m_Released = false;
@@ -27,21 +44,47 @@ void Mesh::SetVertices(std::vector<Vector3> vertices)
     Touch();
 }
 
-void Mesh::SetNormals(std::vector<Vector3> normals)
+void Mesh::SetVertices(std::span<const Vector3> vertices)
+{
+    CopyInto(m_Vertices, vertices);
+    m_Released = false;
+    RecalculateBounds();
+    Touch();
+}
+
+void Mesh::SetNormals(std::vector<Vector3>&& normals)
 {
     m_Normals = std::move(normals);
     Touch();
 }
 
-void Mesh::SetUV(std::vector<Vector2> uv)
+void Mesh::SetNormals(std::span<const Vector3> normals)
+{
+    CopyInto(m_Normals, normals);
+    Touch();
+}
+
+void Mesh::SetUV(std::vector<Vector2>&& uv)
 {
     m_UV = std::move(uv);
     Touch();
 }
 
-void Mesh::SetColors(std::vector<Color> colors)
+void Mesh::SetUV(std::span<const Vector2> uv)
+{
+    CopyInto(m_UV, uv);
+    Touch();
+}
+
+void Mesh::SetColors(std::vector<Color>&& colors)
 {
     m_Colors = std::move(colors);
+    Touch();
+}
+
+void Mesh::SetColors(std::span<const Color> colors)
+{
+    CopyInto(m_Colors, colors);
     Touch();
 }
 
@@ -57,31 +100,56 @@ void Mesh::SetSubMeshCount(int count)
     Touch();
 }
 
-void Mesh::SetTriangles(std::vector<uint32_t> indices, int subMesh)
+template <typename Index> bool Mesh::RefuseTriangles(std::span<const Index> indices, int subMesh) const
 {
     if (subMesh < 0 || subMesh >= SubMeshCount())
     {
         Log::Error("Mesh.SetTriangles \"{}\": sub-mesh {} does not exist (the mesh has {})", m_Name, subMesh,
                    SubMeshCount());
-        return;
+        return true;
     }
     if (indices.size() % 3 != 0)
     {
         Log::Error("Mesh.SetTriangles \"{}\": {} indices is not a whole number of triangles", m_Name,
                    indices.size());
-        return;
+        return true;
     }
-    for (uint32_t index : indices)
+    for (Index index : indices)
     {
-        if (index >= m_Vertices.size())
+        if (std::cmp_less(index, 0) || std::cmp_greater_equal(index, m_Vertices.size()))
         {
             Log::Error("Mesh.SetTriangles \"{}\": index {} is past the {} vertices", m_Name, index,
                        m_Vertices.size());
-            return;
+            return true;
         }
     }
+    return false;
+}
+
+template <typename Index> void Mesh::AssignTriangles(std::span<const Index> indices, int subMesh)
+{
+    if (RefuseTriangles(indices, subMesh))
+        return;
+    CopyInto(m_SubMeshes[static_cast<size_t>(subMesh)], indices);
+    Touch();
+}
+
+void Mesh::SetTriangles(std::vector<uint32_t>&& indices, int subMesh)
+{
+    if (RefuseTriangles(std::span<const uint32_t>(indices), subMesh))
+        return;
     m_SubMeshes[static_cast<size_t>(subMesh)] = std::move(indices);
     Touch();
+}
+
+void Mesh::SetTriangles(std::span<const uint32_t> indices, int subMesh)
+{
+    AssignTriangles(indices, subMesh);
+}
+
+void Mesh::SetTriangles(std::span<const int> indices, int subMesh)
+{
+    AssignTriangles(indices, subMesh);
 }
 
 const std::vector<uint32_t>& Mesh::Triangles(int subMesh) const
@@ -110,7 +178,8 @@ size_t Mesh::IndexCount() const
 
 void Mesh::RecalculateNormals()
 {
-    std::vector<Vector3> sums(m_Vertices.size(), Vector3::Zero());
+    Reserve(m_Normals, m_Vertices.size());
+    m_Normals.assign(m_Vertices.size(), Vector3::Zero());
     for (const auto& subMesh : m_SubMeshes)
     {
         for (size_t i = 0; i + 2 < subMesh.size(); i += 3)
@@ -119,17 +188,16 @@ void Mesh::RecalculateNormals()
             const uint32_t b = subMesh[i + 1];
             const uint32_t c = subMesh[i + 2];
             const Vector3 face = Vector3::Cross(m_Vertices[b] - m_Vertices[a], m_Vertices[c] - m_Vertices[a]);
-            sums[a] = sums[a] + face;
-            sums[b] = sums[b] + face;
-            sums[c] = sums[c] + face;
+            m_Normals[a] = m_Normals[a] + face;
+            m_Normals[b] = m_Normals[b] + face;
+            m_Normals[c] = m_Normals[c] + face;
         }
     }
-    for (Vector3& normal : sums)
+    for (Vector3& normal : m_Normals)
     {
         const float length = std::sqrt(Vector3::Dot(normal, normal));
-        normal = length > 1e-20f ? normal / length : Vector3::Zero();
+        normal = length > 1e-20f ? normal * (1.0f / length) : Vector3::Zero();
     }
-    m_Normals = std::move(sums);
     Touch();
 }
 
@@ -140,10 +208,16 @@ void Mesh::RecalculateBounds()
         m_Bounds = {};
         return;
     }
-    Bounds bounds{m_Vertices.front(), Vector3::Zero()};
+    // One pass over the corners, then one box: growing a centre-and-extents box point by point is a chain
+    // of dependent operations per vertex.
+    Vector3 min = m_Vertices.front();
+    Vector3 max = min;
     for (const Vector3& vertex : m_Vertices)
-        bounds.Encapsulate(vertex);
-    m_Bounds = bounds;
+    {
+        min = {std::min(min.x, vertex.x), std::min(min.y, vertex.y), std::min(min.z, vertex.z)};
+        max = {std::max(max.x, vertex.x), std::max(max.y, vertex.y), std::max(max.z, vertex.z)};
+    }
+    m_Bounds = Bounds::FromMinMax(min, max);
 }
 
 void Mesh::SetBounds(const Bounds& bounds)

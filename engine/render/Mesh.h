@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,23 +37,33 @@ public:
 
     // Positions in local units. Recomputes the local bounds. Normals, UVs and colours of another length are
     // ignored when drawing (a back end then uses (0, 0, 0), (0, 0) and white) until they are set again.
-    void SetVertices(std::vector<Vector3> vertices);
+    // The setters of this block take a list to move in, or one to copy into the mesh's own storage, which
+    // allocates nothing once the storage is large enough (a mesh rebuilt each frame from lists kept by its
+    // owner).
+    void SetVertices(std::vector<Vector3>&& vertices);
+    void SetVertices(std::span<const Vector3> vertices);
     const std::vector<Vector3>& Vertices() const { return m_Vertices; }
     int VertexCount() const { return static_cast<int>(m_Vertices.size()); }
 
-    void SetNormals(std::vector<Vector3> normals);
+    void SetNormals(std::vector<Vector3>&& normals);
+    void SetNormals(std::span<const Vector3> normals);
     const std::vector<Vector3>& Normals() const { return m_Normals; }
-    void SetUV(std::vector<Vector2> uv);
+    void SetUV(std::vector<Vector2>&& uv);
+    void SetUV(std::span<const Vector2> uv);
     const std::vector<Vector2>& UV() const { return m_UV; }
-    void SetColors(std::vector<Color> colors);
+    void SetColors(std::vector<Color>&& colors);
+    void SetColors(std::span<const Color> colors);
     const std::vector<Color>& Colors() const { return m_Colors; }
 
     // The number of sub-meshes (at least 1). Growing adds empty ones; shrinking drops the last ones.
     void SetSubMeshCount(int count);
     int SubMeshCount() const { return static_cast<int>(m_SubMeshes.size()); }
-    // Replaces one sub-mesh's indices. A count that is not a multiple of 3, an index past the vertices or a
-    // sub-mesh that does not exist logs an error and changes nothing.
-    void SetTriangles(std::vector<uint32_t> indices, int subMesh = 0);
+    // Replaces one sub-mesh's indices. A count that is not a multiple of 3, an index past the vertices (or
+    // negative) or a sub-mesh that does not exist logs an error and changes nothing. The list is moved in, or
+    // copied (and converted) into the sub-mesh's own storage.
+    void SetTriangles(std::vector<uint32_t>&& indices, int subMesh = 0);
+    void SetTriangles(std::span<const uint32_t> indices, int subMesh = 0);
+    void SetTriangles(std::span<const int> indices, int subMesh = 0);
     // Sub-mesh indices; an empty list for a sub-mesh that does not exist.
     const std::vector<uint32_t>& Triangles(int subMesh = 0) const;
     // Every sub-mesh's indices, in sub-mesh order.
@@ -61,7 +72,8 @@ public:
 
     // Each vertex's normal is the normalised sum of the (area-weighted) face normals of the triangles that
     // use that vertex index. Vertices that share a position but not an index keep separate normals, so a
-    // cube built with 24 vertices gets one normal per face. Unused vertices get (0, 0, 0).
+    // cube built with 24 vertices gets one normal per face. Unused vertices get (0, 0, 0). Works in the
+    // mesh's own normal storage: nothing is allocated once it holds as many normals as there are vertices.
     void RecalculateNormals();
     // The box around every vertex (centre and extents 0 for an empty mesh). Done by SetVertices too.
     void RecalculateBounds();
@@ -84,6 +96,9 @@ public:
 
 private:
     void Touch() { ++m_Version; }
+    // The error of SetTriangles for these indices on `subMesh`, logged; false when they are acceptable.
+    template <typename Index> bool RefuseTriangles(std::span<const Index> indices, int subMesh) const;
+    template <typename Index> void AssignTriangles(std::span<const Index> indices, int subMesh);
 
     std::string m_Name;
     std::vector<Vector3> m_Vertices;

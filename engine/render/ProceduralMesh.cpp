@@ -3,7 +3,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshFilter.h"
 
-#include <cstdint>
+#include <span>
 
 namespace engine
 {
@@ -21,11 +21,11 @@ void UploadProceduralMesh(std::shared_ptr<Mesh>& mesh, MeshFilter& filter, const
     }
     if (filter.GetMesh() != mesh)
         filter.SetMesh(mesh);
-    mesh->SetVertices(vertices);
+    mesh->SetVertices(std::span<const Vector3>(vertices));
     int subMesh = 0;
     for (const std::vector<int>* triangles : subMeshTriangles)
-        mesh->SetTriangles(std::vector<uint32_t>(triangles->begin(), triangles->end()), subMesh++);
-    mesh->SetUV(uvs);
+        mesh->SetTriangles(std::span<const int>(*triangles), subMesh++);
+    mesh->SetUV(std::span<const Vector2>(uvs));
     mesh->RecalculateNormals();
 }
 

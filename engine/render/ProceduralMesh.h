@@ -16,8 +16,9 @@ class MeshFilter;
 
 // A mesh that a component rebuilds whole from its own lists each time they change (the groove, the roll):
 // made once, dynamic, given to the filter, then refilled in place with the vertices, one index list per
-// sub-mesh in order, the texture coordinates and recalculated normals. A mesh the filter held before (a
-// template's placeholder, maybe shared) is only let go, never freed.
+// sub-mesh in order, the texture coordinates and recalculated normals. The lists are copied into the mesh's
+// own storage, so a rebuild allocates nothing once the mesh has held lists as long. A mesh the filter held
+// before (a template's placeholder, maybe shared) is only let go, never freed.
 void UploadProceduralMesh(std::shared_ptr<Mesh>& mesh, MeshFilter& filter, const std::string& name,
                           const std::vector<Vector3>& vertices,
                           std::initializer_list<const std::vector<int>*> subMeshTriangles,

@@ -9,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ProceduralMesh.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -106,7 +107,9 @@ void SpiralMesh::AddSection(float angle, float radius, float width, float thickn
 
 void SpiralMesh::BuildUVs()
 {
-    m_UVs.assign(m_Vertices.size(), engine::Vector2(0, 0));
+    // resize grows the list geometrically; assign would move it to storage of the exact size at each add.
+    m_UVs.resize(m_Vertices.size());
+    std::fill(m_UVs.begin(), m_UVs.end(), engine::Vector2(0, 0));
     for (size_t k = 0; k < m_Sections.size(); ++k)
     {
         const float l = m_Sections[k].Lenght;

@@ -47,7 +47,8 @@ public:
     // Raised once, when the roll becomes big.
     engine::Event<SpiralScrit&> OnStrongerSpiral;
 
-    // Data.
+    // Data. A curve without keys or with a key at or below 0, and a resolution at or below 0, are refused at
+    // creation (one error each) for the defaults below.
     engine::AnimationCurve RadiusByAngle; // curl radius by rolled angle (degrees)
     float MinResolutionInDeg = 10;        // largest angle one mesh section covers
     std::shared_ptr<engine::PhysicMaterial> FinishSpiralPhysicMaterial; // rolls made after the finish line
@@ -95,11 +96,25 @@ protected:
 private:
     // The mesh collider takes the mesh only past this many vertices (one section has 16).
     static constexpr size_t kColliderMinVertices = 16;
+    // At most this many mesh sections per growth step, however wide the step: a tiny radius cannot stall
+    // the frame (the sections of such a step then cover more than MinResolutionInDeg each).
+    static constexpr int kMaxSubSections = 64;
+
+    // Replaces a radius curve or a resolution that cannot work by its default, logging one error for each.
+    void RefuseUnusableData();
 
     // A step wider than MinResolutionInDeg: n sections, width and thickness interpolated from the last
     // section's, each at the radius of the angle before it.
     void AddSubSections(SpiralMesh& mesh, float a, float step, float radius, float width, float thickness);
     void UpdateCollider(const SpiralMesh& mesh);
+    // This roll's side of the merge with `other`, both thrown big rolls: the shorter one goes, the longer
+    // one takes the speed and the count.
+    void Merge(SpiralScrit& other);
+    // The knock of a thrown roll against a log: louder the faster it hits.
+    void KnockOnWood(const engine::Collision& collision) const;
+    // The level is won as this roll goes: the newest roll, made after the finish line, destroyed while the
+    // scene lives and the run is in FINISH.
+    bool WinsAtDestruction(engine::DestroyReason reason) const;
 
     static inline engine::Handle<SpiralScrit> s_LastSpiralCreated;
 

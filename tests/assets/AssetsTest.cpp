@@ -27,6 +27,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Paths.h"
@@ -41,6 +42,7 @@
 #include "meta/economy/CurrencyHelper.h"
 #include "meta/economy/SkinHelper.h"
 #include "run/ambience/SoundManager.h"
+#include "run/behaviours/Floater.h"
 #include "run/breaking/Brick.h"
 #include "run/camera/CameraScript.h"
 #include "run/camera/HorizontalFieldOfViewScript.h"
@@ -57,6 +59,8 @@
 #include "run/input/ControllerManager.h"
 #include "run/input/InputManager.h"
 #include "run/input/JoystickScript.h"
+#include "run/roll/SpiralMesh.h"
+#include "run/roll/SpiralScrit.h"
 #include "sdk/Corvex.h"
 #include "sdk/CorvexRoot.h"
 #include "sdk/ads/InactivityScreenController.h"
@@ -299,8 +303,9 @@ LogSize TrunkSectionSize()
 TEST_F(AssetsTest, EveryTemplateOfTheRunAndTheCourseAndEveryLevelRecordLoadsWithoutErrors)
 {
     engine::LogCapture capture;
-    for (std::string_view folder : {"templates/run/chisel", "templates/run/fx", "templates/course/path",
-                                    "templates/course/elements", "templates/course/finish"})
+    for (std::string_view folder :
+         {"templates/run/chisel", "templates/run/fx", "templates/run/roll", "templates/course/path",
+          "templates/course/elements", "templates/course/finish"})
     {
         const std::vector<std::string> paths = JsonFilesIn(folder);
         EXPECT_FALSE(paths.empty()) << folder;
@@ -372,6 +377,48 @@ TEST_F(AssetsTest, TheChiselTemplateHoldsEveryPartTheChiselLooksUp)
         EXPECT_NE(holder->Get()->GetComponentInChildren<engine::ParticleSystem>(true), nullptr)
             << holder->Path();
     }
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0)
+        << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
+}
+
+// What the chisel makes at each cut: the roll with everything it looks up, held as a kinematic trigger, with
+// a usable curl; the chisel's SpiralRef is this template.
+TEST_F(AssetsTest, TheChiselMakesItsRollsFromTheRollTemplateWithEveryPartTheRollUses)
+{
+    engine::LogCapture capture;
+    const engine::GameObject* chiselRoot = engine::Templates::Load(kChiselTemplate);
+    ASSERT_NE(chiselRoot, nullptr);
+    const run::ChiselScript* chisel = chiselRoot->GetComponent<run::ChiselScript>();
+    ASSERT_NE(chisel, nullptr);
+    EXPECT_EQ(chisel->SpiralRef.Path(), "templates/run/roll/Spiral.json");
+    const engine::GameObject* root = chisel->SpiralRef.Get();
+    ASSERT_NE(root, nullptr);
+
+    const run::SpiralScrit* roll = root->GetComponent<run::SpiralScrit>();
+    ASSERT_NE(roll, nullptr);
+    EXPECT_NE(root->GetComponent<run::SpiralMesh>(), nullptr);
+    EXPECT_NE(root->GetComponent<engine::MeshFilter>(), nullptr);
+    const engine::MeshRenderer* renderer = root->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    ASSERT_EQ(renderer->GetSharedMaterials().size(), 2u) << "one per sub-mesh";
+    for (const auto& material : renderer->GetSharedMaterials())
+        EXPECT_NE(material, nullptr);
+    const engine::Rigidbody* body = root->GetComponent<engine::Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->IsKinematic()) << "held";
+    const engine::MeshCollider* collider = root->GetComponent<engine::MeshCollider>();
+    ASSERT_NE(collider, nullptr);
+    EXPECT_TRUE(collider->IsTrigger()) << "held";
+    EXPECT_TRUE(collider->IsConvex()) << "a thrown body collides through the hull";
+    EXPECT_NE(root->GetComponent<run::Floater>(), nullptr);
+
+    ASSERT_FALSE(roll->RadiusByAngle.Keys().empty());
+    for (const engine::Keyframe& key : roll->RadiusByAngle.Keys())
+        EXPECT_GT(key.value, 0) << "at " << key.time << " degrees";
+    EXPECT_LT(roll->RadiusByAngle.Evaluate(0), roll->RadiusByAngle.Evaluate(3600))
+        << "the curl opens as it grows";
+    EXPECT_GT(roll->MinResolutionInDeg, 0);
+    EXPECT_NE(roll->FinishSpiralPhysicMaterial, nullptr);
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0)
         << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
 }

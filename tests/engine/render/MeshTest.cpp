@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <span>
 #include <tuple>
 
 namespace engine
@@ -119,6 +120,88 @@ TEST(MeshSubMeshes, BadTrianglesAreLoggedAndLeaveTheMeshAlone)
         EXPECT_EQ(mesh.Triangles(0), (std::vector<uint32_t>{2, 1, 0}));
         EXPECT_EQ(mesh.Version(), version);
     }
+}
+
+TEST(MeshSubMeshes, IntIndicesAreCheckedThenConverted)
+{
+    Mesh mesh("Roll");
+    mesh.SetVertices({{0, 0, 0}, {0, 1, 0}, {1, 0, 0}});
+    const std::vector<int> good{2, 1, 0};
+    mesh.SetTriangles(std::span<const int>(good));
+    EXPECT_EQ(mesh.Triangles(0), (std::vector<uint32_t>{2, 1, 0}));
+
+    for (const std::vector<int>& bad : {std::vector<int>{0, -1, 2}, std::vector<int>{0, 1, 3}})
+    {
+        LogCapture capture;
+        mesh.SetTriangles(std::span<const int>(bad));
+        EXPECT_EQ(capture.Count(LogLevel::Error, "past the 3 vertices"), 1);
+        EXPECT_EQ(mesh.Triangles(0), (std::vector<uint32_t>{2, 1, 0}));
+    }
+}
+
+// A mesh rebuilt each frame from lists its owner keeps: copies land in the mesh's own storage, which is
+// reused, and the owner's lists stay as they are.
+TEST(MeshStorage, CopiedListsRefillTheStorageTheMeshAlreadyHas)
+{
+    std::vector<Vector3> vertices;
+    std::vector<Vector2> uvs;
+    std::vector<int> indices;
+    auto fill = [&](float offset, int count = 30)
+    {
+        vertices.clear();
+        uvs.clear();
+        indices.clear();
+        for (int i = 0; i < count; ++i)
+        {
+            const float f = static_cast<float>(i);
+            vertices.emplace_back(f, f * f, offset * f);
+            uvs.emplace_back(offset, f);
+            indices.push_back(i);
+        }
+    };
+    Mesh mesh;
+    auto upload = [&]
+    {
+        mesh.SetVertices(std::span<const Vector3>(vertices));
+        mesh.SetTriangles(std::span<const int>(indices));
+        mesh.SetUV(std::span<const Vector2>(uvs));
+        mesh.RecalculateNormals();
+    };
+    // Where the mesh keeps each list.
+    struct Storage
+    {
+        const void* vertices;
+        const void* normals;
+        const void* uvs;
+        const void* indices;
+        bool operator==(const Storage&) const = default;
+    };
+    auto storage = [&]
+    {
+        return Storage{mesh.Vertices().data(), mesh.Normals().data(), mesh.UV().data(),
+                       mesh.Triangles(0).data()};
+    };
+
+    fill(0);
+    upload();
+    Storage before = storage();
+    const std::vector<Vector3> firstNormals = mesh.Normals();
+    fill(5);
+    upload();
+    EXPECT_TRUE(storage() == before);
+    EXPECT_EQ(mesh.Vertices(), vertices);
+    EXPECT_EQ(mesh.UV(), uvs);
+    EXPECT_EQ(vertices.size(), 30u) << "the owner's lists are copied, not taken";
+    EXPECT_NE(mesh.Normals(), firstNormals) << "normals of the new positions";
+
+    // A list that grows by a triangle at each rebuild moves to larger storage now and then, not each time.
+    fill(5, 33);
+    upload();
+    before = storage();
+    fill(5, 36);
+    upload();
+    EXPECT_TRUE(storage() == before);
+    EXPECT_EQ(mesh.VertexCount(), 36);
 }
 
 TEST(MeshBounds, FollowTheVertices)
