@@ -1,6 +1,6 @@
 # Plays the headless game on level 3 (its side lanes need steering) with an input script that taps to start,
 # then holds and drags: the chisel stays put until the tap, then advances along the track at the chisel's
-# speeds, follows the lanes within the path's bounds, and the path streams elements ahead and drops those
+# speeds while it digs, follows the lanes within the path's bounds, and the path streams elements ahead and drops those
 # behind. Run by CTest:
 #   cmake -DGAME=<chiselrun> -DWORK=<folder> -DINPUT=<script> -P RunSpine.cmake
 
@@ -39,10 +39,13 @@ expect("${waiting}" pathElements GREATER_EQUAL 1)
 play(1100 holding)
 expect("${holding}" state STREQUAL PLAY)
 expect("${holding}" bladeDown STREQUAL ON)
-expect("${holding}" chiselSpeed EQUAL 12)
-# 14.3 s at 12 units per second, within a few frames of the start.
+# The roll under the blade speeds the chisel up from 12 toward 18 units per second while it grows.
+expect("${holding}" chiselSpeed GREATER 12)
+expect("${holding}" chiselSpeed LESS_EQUAL 18)
+# 14.3 s at 12 to 18 units per second.
 expect("${holding}" chiselZ GREATER 165)
-expect("${holding}" chiselZ LESS 175)
+expect("${holding}" chiselZ LESS 260)
+expect("${holding}" lengthDug GREATER 0)
 # On the right lane's log (x 1.5), never past the path's bound.
 expect("${holding}" chiselX GREATER 1.49)
 expect("${holding}" chiselX LESS_EQUAL 1.5)
