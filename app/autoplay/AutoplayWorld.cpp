@@ -1,5 +1,6 @@
 #include "app/autoplay/AutoplayWorld.h"
 
+#include "course/finish/FinishLineScript.h"
 #include "course/level/LevelManagerScript.h"
 #include "course/path/PathElementScript.h"
 #include "course/path/PathScript.h"
@@ -51,6 +52,22 @@ void AddLog(std::vector<Stretch>& stretches, const Stretch& log)
     stretches.push_back(log);
 }
 
+// The finish line ends a stretch: a roll held across it is not one of the finish line's, so the player lets
+// go before the line and cuts a new roll after it.
+void SplitAt(std::vector<Stretch>& stretches, float z)
+{
+    const size_t count = stretches.size();
+    for (size_t i = 0; i < count; ++i)
+    {
+        if (stretches[i].startZ >= z || stretches[i].endZ <= z)
+            continue;
+        Stretch after = stretches[i];
+        after.startZ = z;
+        stretches[i].endZ = z;
+        stretches.push_back(after);
+    }
+}
+
 std::optional<ChiselView> ReadChisel()
 {
     const run::ChiselScript* chisel = run::ChiselScript::CurrentChisel();
@@ -75,6 +92,8 @@ std::vector<Stretch> ReadStretches(const course::PathScript& path)
             if (section)
                 AddLog(stretches, StretchOf(*section));
     }
+    if (const course::FinishLineScript* line = course::FinishLineScript::CurrentFinishLine())
+        SplitAt(stretches, line->GetTransform().GetPosition().z);
     return stretches;
 }
 

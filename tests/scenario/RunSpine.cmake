@@ -54,10 +54,12 @@ if(NOT outcome STREQUAL NULL)
   message(FATAL_ERROR "a run under way has no outcome yet:\n${holding}")
 endif()
 
-# A minute later the track has gone on ahead and the elements behind are gone.
-play(4700 later)
-expect("${later}" chiselZ GREATER 880)
+# Half a minute later the track has gone on ahead and the elements behind are gone.
+play(2400 later)
+expect("${later}" state STREQUAL PLAY)
+expect("${later}" chiselZ GREATER 450)
 expect("${later}" chiselX GREATER_EQUAL -1.5)
 expect("${later}" chiselX LESS_EQUAL 1.5)
 expect("${later}" pathElements GREATER_EQUAL 2)
 expect("${later}" pathElements LESS_EQUAL 8)
+expect("${later}" rollsThrown GREATER 0)
