@@ -69,25 +69,25 @@ AssetFile PathElementAsset(const std::string& name, float startPos, float endPos
                                 {"children", children}});
 }
 
-AssetFile SectionAsset(const std::string& name, const SectionSpec& spec)
+AssetFile SectionAsset(const std::string& name, const SectionShape& shape)
 {
     const json none = nullptr;
-    json fields = {{"Width", spec.width},
+    json fields = {{"Width", shape.width},
                    {"MaxDepth", 1.19},
-                   {"TrunkLenght", spec.trunkLenght},
-                   {"TrunkRef", spec.trunks ? TemplateField("Trunk") : none},
-                   {"BranchRef", spec.branches ? TemplateField("Branch") : none},
-                   {"StartExtremityRef", spec.caps ? TemplateField("StartCap") : none},
+                   {"TrunkLenght", shape.trunkLenght},
+                   {"TrunkRef", shape.trunks ? TemplateField("Trunk") : none},
+                   {"BranchRef", shape.branches ? TemplateField("Branch") : none},
+                   {"StartExtremityRef", shape.caps ? TemplateField("StartCap") : none},
                    {"EndExtremityRef",
-                    spec.caps ? TemplateField(spec.physicalEndCap ? "PhysicalEndCap" : "EndCap") : none},
-                   {"m_PerfectSign", spec.perfectSign ? json{{"ref", "sign"}} : none},
+                    shape.caps ? TemplateField(shape.physicalEndCap ? "PhysicalEndCap" : "EndCap") : none},
+                   {"m_PerfectSign", shape.perfectSign ? json{{"ref", "sign"}} : none},
                    {"DugWave", {{"ref", "wave"}}}};
     json children = json::array(
         {{{"id", "wave"},
           {"name", "Wave"},
           {"components", json::array({{{"type", "course.DugWaveScript"}, {"fields", {{"DepthMax", 1.19}}}},
                                       {{"type", "engine.MeshRenderer"}}})}}});
-    if (spec.perfectSign)
+    if (shape.perfectSign)
         children.push_back({{"id", "sign"}, {"name", "PerfectSign"}});
     return TemplateAsset(
         name, {{"components", json::array({{{"type", "course.SectionStraight"}, {"fields", fields}}})},

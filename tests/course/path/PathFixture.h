@@ -45,7 +45,7 @@ AssetFile PathElementAsset(const std::string& name, float startPos, float endPos
 // A straight-section template: a root with a SectionStraight (Width 1 unless said, MaxDepth and DugWave's
 // DepthMax 1.19) and a child "Wave" with the groove mesh and a mesh renderer; trunks, caps and branches from
 // the fixture's own templates ("Trunk", "StartCap", "EndCap", "Branch") when asked for.
-struct SectionSpec
+struct SectionShape
 {
     float trunkLenght = 24;
     float width = 1;
@@ -55,7 +55,7 @@ struct SectionSpec
     bool perfectSign = false;
     bool physicalEndCap = false; // the end cap carries a kinematic rigid body
 };
-AssetFile SectionAsset(const std::string& name, const SectionSpec& spec = {});
+AssetFile SectionAsset(const std::string& name, const SectionShape& shape = {});
 
 // Path tests: a clean runtime with the fixture's trunk, branch and cap templates, the element template
 // "Plain24" (0 to 24, no markers) and the section template "Section" (trunks of 24 with both caps).

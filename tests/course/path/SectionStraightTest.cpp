@@ -19,7 +19,7 @@ namespace
 
 using testing::PathAssetPath;
 using testing::SectionAsset;
-using testing::SectionSpec;
+using testing::SectionShape;
 
 class SectionStraightTest : public testing::PathFixture
 {
@@ -30,10 +30,10 @@ protected:
         PathFixture::TearDown();
     }
 
-    // A copy of a section template built from `spec`, not yet initialised.
-    SectionStraight& MakeSection(const SectionSpec& spec)
+    // A copy of a section template built from `shape`, not yet initialised.
+    SectionStraight& MakeSection(const SectionShape& shape)
     {
-        InstallPathAssets({SectionAsset("Tested", spec)});
+        InstallPathAssets({SectionAsset("Tested", shape)});
         engine::GameObject* copy = engine::Templates::Instantiate(PathAssetPath("Tested"));
         EXPECT_NE(copy, nullptr);
         return *copy->GetComponent<SectionStraight>();
