@@ -23,6 +23,26 @@ using testing::TestObstacle;
 class ChiselHitsTest : public testing::DiggingFixture
 {
 protected:
+    // The run controller's `call` shows the broken chisel again 0.5 s later and makes it invincible for
+    // `invincible` seconds.
+    void ExpectShownAgainAndInvincible(void (GameScript::*call)(), double invincible)
+    {
+        MakeGame();
+        MakeStartedChisel();
+        chisel->BreakChisel(0, 0);
+        Frames();
+        ASSERT_FALSE(BladeColliderOn());
+        GameScript* controller = GameScript::Instance();
+        ASSERT_NE(controller, nullptr);
+        (controller->*call)();
+        EXPECT_NEAR(chisel->InvincibilityStopTime, engine::Time::GameTime() + invincible, 1e-3);
+        Frames(31);
+        EXPECT_TRUE(chisel->IsBroken());
+        Frames(2);
+        EXPECT_FALSE(chisel->IsBroken()) << "shown again after 0.5 s";
+        EXPECT_TRUE(BladeColliderOn());
+    }
+
     void SetUp() override
     {
         DiggingFixture::SetUp();
@@ -296,33 +316,14 @@ TEST_F(ChiselHitsTest, ReviveResumesOneUnitPastThePosition)
     EXPECT_EQ(rebuilt, 1);
 }
 
-TEST_F(ChiselHitsTest, TheRunControllerShowsTheChiselAndMakesItInvincible)
+TEST_F(ChiselHitsTest, TheMainMenuShowsTheChiselAndMakesItInvincibleForASecond)
 {
-    struct ShowCase
-    {
-        const char* name;
-        void (GameScript::*call)();
-        double invincible;
-    };
-    for (const ShowCase& c :
-         {ShowCase{"main menu", &GameScript::MainMenu, 1}, ShowCase{"revive", &GameScript::Revive, 3}})
-    {
-        SCOPED_TRACE(c.name);
-        MakeGame();
-        MakeStartedChisel();
-        chisel->BreakChisel(0, 0);
-        Frames();
-        ASSERT_FALSE(BladeColliderOn());
-        (game->*c.call)();
-        EXPECT_NEAR(chisel->InvincibilityStopTime, engine::Time::GameTime() + c.invincible, 1e-3);
-        Frames(31);
-        EXPECT_TRUE(chisel->IsBroken());
-        Frames(2);
-        EXPECT_FALSE(chisel->IsBroken()) << "shown again after 0.5 s";
-        EXPECT_TRUE(BladeColliderOn());
-        TearDown();
-        SetUp();
-    }
+    ExpectShownAgainAndInvincible(&GameScript::MainMenu, 1);
+}
+
+TEST_F(ChiselHitsTest, TheReviveShowsTheChiselAndMakesItInvincibleForThreeSeconds)
+{
+    ExpectShownAgainAndInvincible(&GameScript::Revive, 3);
 }
 
 TEST_F(ChiselHitsTest, SpeedEffectsNeedTheirTemplatesAndFadeInPlace)
