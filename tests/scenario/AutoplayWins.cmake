@@ -3,15 +3,20 @@
 #   cmake -DGAME=<chiselrun> -DWORK=<folder> -P AutoplayWins.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
+# Launches the game on the data folder with the given options, writing the report to `name`.json, and sets
+# `out` to the report.
+function(launch name out)
+  execute_process(COMMAND "${GAME}" --headless ${ARGN} --data-dir "${WORK}/data" --report "${WORK}/${name}.json"
+                  RESULT_VARIABLE result)
+  if(NOT result EQUAL 0)
+    message(FATAL_ERROR "the ${name} launch exited with ${result}")
+  endif()
+  file(READ "${WORK}/${name}.json" report)
+  set(${out} "${report}" PARENT_SCOPE)
+endfunction()
+
 # The frame cap only keeps a broken build from running on: a level lasts well under a minute of game time.
-execute_process(
-  COMMAND "${GAME}" --headless --autoplay --autoplay-levels 1 --frames 20000 --seed 5 --data-dir "${WORK}/data"
-          --report "${WORK}/won.json"
-  RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "the autoplay run exited with ${result}")
-endif()
-file(READ "${WORK}/won.json" report)
+launch(won report --autoplay --autoplay-levels 1 --frames 20000 --seed 5)
 string(JSON played LENGTH "${report}" run levels)
 if(NOT played EQUAL 1)
   message(FATAL_ERROR "the autoplay played ${played} levels, not 1:\n${report}")
@@ -26,13 +31,7 @@ if(NOT thrown GREATER 0)
   message(FATAL_ERROR "a won level threw no roll:\n${report}")
 endif()
 
-execute_process(
-  COMMAND "${GAME}" --headless --frames 300 --data-dir "${WORK}/data" --report "${WORK}/next.json"
-  RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "the next launch exited with ${result}")
-endif()
-file(READ "${WORK}/next.json" next)
+launch(next next --frames 300)
 string(JSON level GET "${next}" run level)
 if(NOT level EQUAL 2)
   message(FATAL_ERROR "the launch after the win is on level ${level}, not 2:\n${next}")
