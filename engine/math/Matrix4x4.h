@@ -48,7 +48,7 @@ public:
     void SetColumn(int column, const Vector4& value);
     Vector4 GetRow(int row) const;
     // The translation part: column 3 without w.
-    Vector3 GetPosition() const { return Vector3(GetColumn(3)); }
+    Vector3 GetPosition() const { return Vector3(ColumnAt(3)); }
 
     // The inverse; the zero matrix when this one is singular (determinant exactly 0).
     Matrix4x4 Inverse() const;
@@ -68,7 +68,26 @@ public:
     bool operator==(const Matrix4x4& o) const { return m_Values == o.m_Values; }
 
 private:
-    static int Index(int row, int column);
+    // Inline for the common case; an index outside 0..3 goes to the checked path.
+    static int Index(int row, int column)
+    {
+        if (static_cast<unsigned>(row) > 3 || static_cast<unsigned>(column) > 3)
+            return CheckedIndex(row, column);
+        return column * 4 + row;
+    }
+    static int CheckedIndex(int row, int column);
+    // Column c as a vector, without checks: for the matrix's own loops over 0..3.
+    Vector4 ColumnAt(int c) const
+    {
+        return {m_Values[c * 4], m_Values[c * 4 + 1], m_Values[c * 4 + 2], m_Values[c * 4 + 3]};
+    }
+    void SetColumnAt(int c, const Vector4& value)
+    {
+        m_Values[c * 4] = value.x;
+        m_Values[c * 4 + 1] = value.y;
+        m_Values[c * 4 + 2] = value.z;
+        m_Values[c * 4 + 3] = value.w;
+    }
 
     std::array<float, 16> m_Values;
 };

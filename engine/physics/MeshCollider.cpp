@@ -42,7 +42,8 @@ void BuildHull(ColliderShape& out, const CollisionMesh& mesh, const Vector3& sca
     for (const Vector3& vertex : mesh.vertices)
         hull->addPoint(ToBullet(Vector3::Scale(vertex, scale)), false);
     hull->recalcLocalAabb();
-    hull->optimizeConvexHull();
+    if (!mesh.hullCorners)
+        hull->optimizeConvexHull();
     out.shape = std::move(hull);
 }
 

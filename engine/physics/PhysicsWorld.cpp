@@ -47,14 +47,26 @@ std::pair<uint64_t, uint64_t> IgnoreKey(const Collider& a, const Collider& b)
     return ka < kb ? std::make_pair(ka, kb) : std::make_pair(kb, ka);
 }
 
+// The objects whose boxes overlap the box tested, in the order they entered the broadphase: the order the
+// tree finds them in depends on where its nodes sit in memory, and a run must replay the same on every
+// launch.
 struct AabbCollector : btBroadphaseAabbCallback
 {
     bool process(const btBroadphaseProxy* proxy) override
     {
-        objects.push_back(static_cast<const btCollisionObject*>(proxy->m_clientObject));
+        found.emplace_back(proxy->m_uniqueId, static_cast<const btCollisionObject*>(proxy->m_clientObject));
         return true;
     }
-    std::vector<const btCollisionObject*> objects;
+    std::vector<const btCollisionObject*> Objects()
+    {
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<const btCollisionObject*> objects;
+        objects.reserve(found.size());
+        for (const auto& entry : found)
+            objects.push_back(entry.second);
+        return objects;
+    }
+    std::vector<std::pair<int, const btCollisionObject*>> found;
 };
 
 Vector3 ClosestPointOnSegment(const Vector3& point, const Vector3& a, const Vector3& b)
@@ -185,12 +197,16 @@ PhysicsWorld::PhysicsWorld()
 {
     m_Configuration = std::make_unique<btDefaultCollisionConfiguration>();
     m_Dispatcher = std::make_unique<btCollisionDispatcher>(m_Configuration.get());
-    m_Broadphase = std::make_unique<btDbvtBroadphase>();
+    m_Broadphase = std::make_unique<bt32BitAxisSweep3>(btVector3(-1e5f, -1e5f, -1e5f),
+                                                       btVector3(1e5f, 1e5f, 1e5f), 65536u, nullptr, false);
     m_Solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     m_World = std::make_unique<btDiscreteDynamicsWorld>(m_Dispatcher.get(), m_Broadphase.get(),
                                                         m_Solver.get(), m_Configuration.get());
     m_Filter = MakePairFilter(*this);
     m_World->getPairCache()->setOverlapFilterCallback(m_Filter.get());
+    // The broadphase tree's shape depends on where its nodes sit in memory; the pairs it finds are sorted
+    // by the proxies' ids before they are handled, so that a run replays the same on every launch.
+    m_World->getDispatchInfo().m_deterministicOverlappingPairs = true;
     m_World->setGravity(ToBullet(m_Gravity));
     UseMaterialCombineRules();
     ResetLayerMatrix();
@@ -341,7 +357,7 @@ void PhysicsWorld::WakeBodiesTouching(const btCollisionObject& object)
     const btVector3 margin(0.05f, 0.05f, 0.05f);
     AabbCollector candidates;
     m_Broadphase->aabbTest(low - margin, high + margin, candidates);
-    for (const btCollisionObject* candidate : candidates.objects)
+    for (const btCollisionObject* candidate : candidates.Objects())
         if (const btRigidBody* rigid = btRigidBody::upcast(candidate);
             rigid && !rigid->isActive() && !rigid->isStaticOrKinematicObject())
             const_cast<btRigidBody*>(rigid)->activate(true);
@@ -570,7 +586,7 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
     const btVector3 extent(radius, radius, radius);
     AabbCollector candidates;
     m_Broadphase->aabbTest(c - extent, c + extent, candidates);
-    for (const btCollisionObject* object : candidates.objects)
+    for (const btCollisionObject* object : candidates.Objects())
     {
         const ProxyInfo* info = InfoOf(object);
         if (!info)

@@ -137,6 +137,7 @@ public:
 private:
     struct PairContacts
     {
+        uint64_t key = 0; // the two colliders' pair ids
         Handle<Collider> a;
         Handle<Collider> b;
         bool trigger = false;
@@ -205,7 +206,7 @@ private:
 
     std::unique_ptr<btDefaultCollisionConfiguration> m_Configuration;
     std::unique_ptr<btCollisionDispatcher> m_Dispatcher;
-    std::unique_ptr<btDbvtBroadphase> m_Broadphase;
+    std::unique_ptr<btBroadphaseInterface> m_Broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> m_Solver;
     std::unique_ptr<btDiscreteDynamicsWorld> m_World;
     std::unique_ptr<btOverlapFilterCallback> m_Filter;

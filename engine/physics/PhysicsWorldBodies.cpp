@@ -24,6 +24,14 @@ namespace
 constexpr btScalar kSleepLinearSpeed = 0.1f;
 constexpr btScalar kSleepAngularSpeed = 0.1f;
 
+// A body's compound of child shapes, without the tree over its children: that tree's shape depends on
+// where its nodes sit in memory, and with it the order of the contact points, so a run would not replay
+// the same on every launch. Bodies carry a few children; going through them in order costs nothing.
+std::unique_ptr<btCompoundShape> NewCompound(int capacity)
+{
+    return std::make_unique<btCompoundShape>(false, capacity);
+}
+
 } // namespace
 
 void PhysicsWorld::AddCollider(Collider& collider)
@@ -209,7 +217,7 @@ void PhysicsWorld::DropCollider(Collider& collider)
         if (child == &collider)
             continue;
         if (!bodyState.compound)
-            bodyState.compound = std::make_unique<btCompoundShape>();
+            bodyState.compound = NewCompound(0);
         bodyState.compound->addChildShape(previous->getChildTransform(i), previous->getChildShape(i));
         children.push_back(child);
     }
@@ -337,7 +345,7 @@ void PhysicsWorld::RebuildCompound(Rigidbody& body)
     }
     if (!kept.empty())
     {
-        state.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(kept.size()));
+        state.compound = NewCompound(static_cast<int>(kept.size()));
         for (Collider* child : kept)
         {
             ColliderState& childState = *child->m_State;

@@ -186,6 +186,7 @@ void PhysicsWorld::CollectEnters()
                 {
                     index = static_cast<int>(m_Pairs.size());
                     PairContacts pair;
+                    pair.key = key;
                     pair.a = a;
                     pair.b = b;
                     pair.trigger = a->IsTrigger() || b->IsTrigger();
@@ -213,6 +214,10 @@ void PhysicsWorld::CollectEnters()
     }
     std::sort(touching.begin(), touching.end());
     m_Touching = std::move(touching);
+    // Enters are told in the order of the pairs' ids, not in the order the broadphase found them (which
+    // follows where its nodes sit in memory), so that a run replays the same on every launch.
+    std::sort(m_Enters.begin(), m_Enters.end(),
+              [this](size_t x, size_t y) { return m_Pairs[x].key < m_Pairs[y].key; });
 }
 
 namespace

@@ -55,6 +55,8 @@ constexpr float kDefaultMinResolutionInDeg = 10;
 // The layer of a thrown big roll (the chisel puts it there); only those merge.
 constexpr int kBigThrownSpiralLayer = 9;
 constexpr int kScorePerLevelPerBreak = 100;
+// The mesh's end cap: four copies of the last section's corners, replaced at each add.
+constexpr size_t kCapVertexCount = 4;
 
 // Merge numbers: the survivor grows, straightens, spins forward and is sent on along the centre line.
 constexpr float kMergeScale = 1.2f;
@@ -200,11 +202,28 @@ void SpiralScrit::UpdateCollider(const SpiralMesh& mesh)
     engine::MeshCollider* collider = SpiralMC();
     if (!collider || mesh.Vertices().size() <= kColliderMinVertices)
         return;
+    if (collider->IsConvex())
+    {
+        collider->SetMesh(GrownHull(mesh));
+        return;
+    }
     auto geometry = std::make_shared<engine::CollisionMesh>();
     geometry->vertices = mesh.Vertices();
     for (const std::vector<int>* list : {&mesh.TriangleMat1(), &mesh.TriangleMat2()})
         geometry->indices.insert(geometry->indices.end(), list->begin(), list->end());
     collider->SetMesh(std::move(geometry));
+}
+
+std::shared_ptr<engine::CollisionMesh> SpiralScrit::GrownHull(const SpiralMesh& mesh)
+{
+    const std::vector<engine::Vector3>& vertices = mesh.Vertices();
+    const size_t from = m_HullVertexCount < kCapVertexCount ? 0 : m_HullVertexCount - kCapVertexCount;
+    m_HullCorners.insert(m_HullCorners.end(), vertices.begin() + static_cast<std::ptrdiff_t>(from),
+                         vertices.end());
+    m_HullVertexCount = vertices.size();
+    auto hull = std::make_shared<engine::CollisionMesh>(engine::CollisionMesh::ConvexHullOf(m_HullCorners));
+    m_HullCorners = hull->vertices;
+    return hull;
 }
 
 float SpiralScrit::GetRadius() const

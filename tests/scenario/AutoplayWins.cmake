@@ -1,12 +1,13 @@
-# The scripted player wins level 1 headless, and the next launch on the same data folder is on level 2.
+# The scripted player wins level 1 headless, the next launch on the same data folder is on level 2, and the
+# same win played again on a fresh data folder replays frame for frame (the same report).
 # Run by CTest:
 #   cmake -DGAME=<chiselrun> -DWORK=<folder> -P AutoplayWins.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-# Launches the game on the data folder with the given options, writing the report to `name`.json, and sets
-# `out` to the report.
-function(launch name out)
-  execute_process(COMMAND "${GAME}" --headless ${ARGN} --data-dir "${WORK}/data" --report "${WORK}/${name}.json"
+# Launches the game on the data folder `data` with the given options, writing the report to `name`.json, and
+# sets `out` to the report.
+function(launch name out data)
+  execute_process(COMMAND "${GAME}" --headless ${ARGN} --data-dir "${WORK}/${data}" --report "${WORK}/${name}.json"
                   RESULT_VARIABLE result)
   if(NOT result EQUAL 0)
     message(FATAL_ERROR "the ${name} launch exited with ${result}")
@@ -16,7 +17,8 @@ function(launch name out)
 endfunction()
 
 # The frame cap only keeps a broken build from running on: a level lasts well under a minute of game time.
-launch(won report --autoplay --autoplay-levels 1 --frames 20000 --seed 5)
+set(win_options --autoplay --autoplay-levels 1 --frames 20000 --seed 5)
+launch(won report data ${win_options})
 string(JSON played LENGTH "${report}" run levels)
 if(NOT played EQUAL 1)
   message(FATAL_ERROR "the autoplay played ${played} levels, not 1:\n${report}")
@@ -31,8 +33,15 @@ if(NOT thrown GREATER 0)
   message(FATAL_ERROR "a won level threw no roll:\n${report}")
 endif()
 
-launch(next next --frames 300)
+launch(next next data --frames 300)
 string(JSON level GET "${next}" run level)
 if(NOT level EQUAL 2)
   message(FATAL_ERROR "the launch after the win is on level ${level}, not 2:\n${next}")
+endif()
+
+launch(again replay fresh ${win_options})
+string(JSON played GET "${report}" run)
+string(JSON replayed GET "${replay}" run)
+if(NOT played STREQUAL replayed)
+  message(FATAL_ERROR "the same level with the same seed played differently:\n${played}\n${replayed}")
 endif()

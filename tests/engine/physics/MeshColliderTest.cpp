@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace engine::testing
 {
 namespace
@@ -28,6 +30,23 @@ std::shared_ptr<CollisionMesh> Corners()
         mesh->vertices.emplace_back(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
     mesh->indices = {0, 1, 2};
     return mesh;
+}
+
+// The points of the box's corners, its face centres and its middle.
+std::vector<Vector3> BoxWithInnerPoints(const Vector3& half)
+{
+    std::vector<Vector3> points;
+    for (int i = 0; i < 8; ++i)
+        points.emplace_back(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y, i & 4 ? half.z : -half.z);
+    for (int axis = 0; axis < 3; ++axis)
+        for (float side : {-1.0f, 1.0f})
+        {
+            Vector3 centre;
+            centre[axis] = side * half[axis];
+            points.push_back(centre);
+        }
+    points.emplace_back(0, 0, 0);
+    return points;
 }
 
 class MeshColliderTest : public PhysicsFixture
@@ -112,6 +131,38 @@ TEST_F(MeshColliderTest, KinematicBodyKeepsItsTrianglesAndADynamicOneItsHull)
     EXPECT_EQ(Physics::OverlapSphere({0, 0.45f, 0}, 0.1f).size(), 1u);
     body.SetKinematic(false);
     EXPECT_EQ(Physics::OverlapSphere({0, 0, 0}, 0.1f).size(), 1u);
+}
+
+TEST(CollisionMeshTest, TheHullOfPointsKeepsOnlyItsCornersWithoutTriangles)
+{
+    const CollisionMesh hull = CollisionMesh::ConvexHullOf(BoxWithInnerPoints({1, 2, 3}));
+    EXPECT_TRUE(hull.hullCorners);
+    EXPECT_TRUE(hull.indices.empty());
+    ASSERT_EQ(hull.vertices.size(), 8u);
+    for (const Vector3& corner : hull.vertices)
+    {
+        EXPECT_NEAR(std::abs(corner.x), 1, 1e-5f);
+        EXPECT_NEAR(std::abs(corner.y), 2, 1e-5f);
+        EXPECT_NEAR(std::abs(corner.z), 3, 1e-5f);
+    }
+    EXPECT_TRUE(CollisionMesh::ConvexHullOf({}).vertices.empty());
+}
+
+TEST_F(MeshColliderTest, AConvexColliderOfHullCornersIsTheSameSolidAsOfAllThePoints)
+{
+    auto all = std::make_shared<CollisionMesh>();
+    all->vertices = BoxWithInnerPoints({1, 0.5f, 2});
+    auto corners = std::make_shared<CollisionMesh>(CollisionMesh::ConvexHullOf(all->vertices));
+    MakeMesh("all", {0, 0, 0}, all, true);
+    MakeMesh("corners", {10, 0, 0}, corners, true);
+    const Vector3 directions[] = {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}, {-1, -1, 1}};
+    for (const Vector3& direction : directions)
+    {
+        const auto fromAll = Physics::Raycast(-direction.Normalized() * 6, direction);
+        const auto fromCorners = Physics::Raycast(Vector3(10, 0, 0) - direction.Normalized() * 6, direction);
+        ASSERT_TRUE(fromAll && fromCorners);
+        EXPECT_NEAR(fromAll->distance, fromCorners->distance, 1e-3f);
+    }
 }
 
 } // namespace

@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -356,6 +358,50 @@ TEST_F(SpiralScritTest, TheColliderTakesTheMeshOnlyOnceItHasMoreThanOneSection)
     roll.AddToSpiral(1, 1, 0.1f);
     EXPECT_NE(roll.SpiralMC()->GetMesh(), geometry) << "each step hands the collider new geometry";
     EXPECT_EQ(geometry->vertices.size(), 24u) << "the geometry it had is its own";
+}
+
+// Whether the two point sets span the same convex solid: the same farthest reach in a spread of directions.
+bool SameHull(const std::vector<Vector3>& a, const std::vector<Vector3>& b)
+{
+    const auto reach = [](const std::vector<Vector3>& points, const Vector3& direction)
+    {
+        float farthest = -1e30f;
+        for (const Vector3& p : points)
+            farthest = std::max(farthest, Vector3::Dot(p, direction));
+        return farthest;
+    };
+    for (int i = 0; i < 200; ++i)
+    {
+        // Points of a spiral on the sphere: directions spread evenly.
+        const float y = 1 - 2 * (static_cast<float>(i) + 0.5f) / 200;
+        const float r = std::sqrt(1 - y * y);
+        const float phi = 2.39996f * static_cast<float>(i);
+        const Vector3 direction(r * std::cos(phi), y, r * std::sin(phi));
+        if (std::abs(reach(a, direction) - reach(b, direction)) > 1e-4f)
+            return false;
+    }
+    return true;
+}
+
+TEST_F(SpiralScritTest, AConvexColliderTakesTheCornersOfTheWholeRollsHullAtEveryStep)
+{
+    // The game's curl: from 0.15 to 0.8 over ten turns, then round on itself; the later turns wrap the
+    // earlier ones, which fall inside the hull.
+    SpiralScrit& roll = MakeRoll(engine::AnimationCurve::Linear(0, 0.15f, 3600, 0.8f), 10);
+    roll.SpiralMC()->SetConvex(true);
+    const SpiralMesh& mesh = *roll.SpiralMeshComponent();
+    for (int step = 0; step < 400; ++step)
+    {
+        roll.AddToSpiral(0.25f, 1, 0.05f + 0.0005f * static_cast<float>(step));
+        if (step % 50 != 49)
+            continue;
+        const std::shared_ptr<const engine::CollisionMesh> geometry = roll.SpiralMC()->GetMesh();
+        ASSERT_NE(geometry, nullptr);
+        EXPECT_TRUE(geometry->hullCorners);
+        EXPECT_TRUE(geometry->indices.empty());
+        EXPECT_LT(geometry->vertices.size(), mesh.Vertices().size() / 2) << "step " << step;
+        EXPECT_TRUE(SameHull(geometry->vertices, mesh.Vertices())) << "step " << step;
+    }
 }
 
 TEST_F(SpiralScritTest, ARadiusCurveOrResolutionThatCannotWorkIsRefusedForTheDefault)
