@@ -1,7 +1,8 @@
 // The rebuilds of the two meshes the game makes while digging: the roll's (every added section rebuilds it
-// whole) and the groove's (every dig point rebuilds it whole), at 200 sections and 200 points, with the
-// allocations each rebuild makes; and the copy bandwidth of this machine on buffers of the same size, which
-// puts a floor under them: the bytes a rebuild hands to its mesh divided by that bandwidth.
+// whole, recalculating the normals and uvs of only the vertices the section changes) and the groove's (every
+// dig point rebuilds it whole), at 200 sections and 200 points, with the allocations each rebuild makes; and
+// the copy bandwidth of this machine on buffers of the same size, which puts a floor under them: the bytes a
+// rebuild hands to its mesh divided by that bandwidth.
 #include "course/path/DugWaveScript.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"

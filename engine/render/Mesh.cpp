@@ -178,8 +178,16 @@ size_t Mesh::IndexCount() const
 
 void Mesh::RecalculateNormals()
 {
+    RecalculateNormals(0);
+}
+
+void Mesh::RecalculateNormals(size_t firstVertex)
+{
+    // Normals the mesh does not have yet are recalculated too.
+    const uint32_t first = static_cast<uint32_t>(std::min(firstVertex, m_Normals.size()));
     Reserve(m_Normals, m_Vertices.size());
-    m_Normals.assign(m_Vertices.size(), Vector3::Zero());
+    m_Normals.resize(m_Vertices.size());
+    std::fill(m_Normals.begin() + first, m_Normals.end(), Vector3::Zero());
     for (const auto& subMesh : m_SubMeshes)
     {
         for (size_t i = 0; i + 2 < subMesh.size(); i += 3)
@@ -187,16 +195,20 @@ void Mesh::RecalculateNormals()
             const uint32_t a = subMesh[i];
             const uint32_t b = subMesh[i + 1];
             const uint32_t c = subMesh[i + 2];
+            if (std::max({a, b, c}) < first)
+                continue;
             const Vector3 face = Vector3::Cross(m_Vertices[b] - m_Vertices[a], m_Vertices[c] - m_Vertices[a]);
-            m_Normals[a] = m_Normals[a] + face;
-            m_Normals[b] = m_Normals[b] + face;
-            m_Normals[c] = m_Normals[c] + face;
+            for (const uint32_t corner : {a, b, c})
+            {
+                if (corner >= first)
+                    m_Normals[corner] = m_Normals[corner] + face;
+            }
         }
     }
-    for (Vector3& normal : m_Normals)
+    for (auto normal = m_Normals.begin() + first; normal != m_Normals.end(); ++normal)
     {
-        const float length = std::sqrt(Vector3::Dot(normal, normal));
-        normal = length > 1e-20f ? normal * (1.0f / length) : Vector3::Zero();
+        const float length = std::sqrt(Vector3::Dot(*normal, *normal));
+        *normal = length > 1e-20f ? *normal * (1.0f / length) : Vector3::Zero();
     }
     Touch();
 }

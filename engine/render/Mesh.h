@@ -75,6 +75,12 @@ public:
     // cube built with 24 vertices gets one normal per face. Unused vertices get (0, 0, 0). Works in the
     // mesh's own normal storage: nothing is allocated once it holds as many normals as there are vertices.
     void RecalculateNormals();
+    // The same normals for a mesh that changed only at its end (a procedural mesh rebuilt at each change),
+    // recalculating only the vertices from `firstVertex` on and keeping the normals before it. The result
+    // is that of RecalculateNormals() when no vertex before `firstVertex` has moved, gained or lost a
+    // triangle, or seen a corner of one of its triangles move, since the normals were last recalculated.
+    // Every triangle is still walked, but only those that use a recalculated vertex are computed.
+    void RecalculateNormals(size_t firstVertex);
     // The box around every vertex (centre and extents 0 for an empty mesh). Done by SetVertices too.
     void RecalculateBounds();
     const Bounds& GetBounds() const { return m_Bounds; }

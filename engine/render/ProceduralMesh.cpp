@@ -11,10 +11,11 @@ namespace engine
 void UploadProceduralMesh(std::shared_ptr<Mesh>& mesh, MeshFilter& filter, const std::string& name,
                           const std::vector<Vector3>& vertices,
                           std::initializer_list<const std::vector<int>*> subMeshTriangles,
-                          const std::vector<Vector2>& uvs)
+                          const std::vector<Vector2>& uvs, size_t unchangedVertices)
 {
     if (!mesh)
     {
+        unchangedVertices = 0;
         mesh = Mesh::Create(name);
         mesh->SetSubMeshCount(static_cast<int>(subMeshTriangles.size()));
         mesh->MarkDynamic();
@@ -26,7 +27,7 @@ void UploadProceduralMesh(std::shared_ptr<Mesh>& mesh, MeshFilter& filter, const
     for (const std::vector<int>* triangles : subMeshTriangles)
         mesh->SetTriangles(std::span<const int>(*triangles), subMesh++);
     mesh->SetUV(std::span<const Vector2>(uvs));
-    mesh->RecalculateNormals();
+    mesh->RecalculateNormals(unchangedVertices);
 }
 
 void ReleaseProceduralMesh(std::shared_ptr<Mesh>& mesh, MeshFilter* filter)

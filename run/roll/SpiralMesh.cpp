@@ -93,6 +93,7 @@ void SpiralMesh::AddSection(float angle, float radius, float width, float thickn
     if (!first)
     {
         const int p = q - kSectionVertexCount;
+        m_UnchangedVertices = std::min(m_UnchangedVertices, static_cast<size_t>(p));
         AppendQuad(m_TriangleMat1, p, q);         // outer face
         AppendQuad(m_TriangleMat1, p + 2, q + 2); // right side
         AppendQuad(m_TriangleMat2, p + 4, q + 4); // inner face
@@ -105,12 +106,18 @@ void SpiralMesh::AddSection(float angle, float radius, float width, float thickn
     RebuildMesh();
 }
 
-void SpiralMesh::BuildUVs()
+void SpiralMesh::BuildUVs(size_t firstVertex)
 {
     // resize grows the list geometrically; assign would move it to storage of the exact size at each add.
     m_UVs.resize(m_Vertices.size());
-    std::fill(m_UVs.begin(), m_UVs.end(), engine::Vector2(0, 0));
-    for (size_t k = 0; k < m_Sections.size(); ++k)
+    firstVertex = std::min(firstVertex, m_UVs.size());
+    std::fill(m_UVs.begin() + static_cast<std::ptrdiff_t>(firstVertex), m_UVs.end(), engine::Vector2(0, 0));
+    // The first section that begins at or after firstVertex.
+    const size_t firstSection =
+        firstVertex <= kFirstSectionVertex
+            ? 0
+            : (firstVertex - kFirstSectionVertex + kSectionVertexCount - 1) / kSectionVertexCount;
+    for (size_t k = firstSection; k < m_Sections.size(); ++k)
     {
         const float l = m_Sections[k].Lenght;
         const size_t first = kFirstSectionVertex + kSectionVertexCount * k;
@@ -132,9 +139,10 @@ void SpiralMesh::RebuildMesh()
         engine::Log::Error(kMissingComponentsError);
         return;
     }
-    BuildUVs();
+    BuildUVs(m_UnchangedVertices);
     engine::UploadProceduralMesh(m_Mesh, *m_SpiralMeshFilter, kMeshName, m_Vertices,
-                                 {&m_TriangleMat1, &m_TriangleMat2}, m_UVs);
+                                 {&m_TriangleMat1, &m_TriangleMat2}, m_UVs, m_UnchangedVertices);
+    m_UnchangedVertices = m_Vertices.size();
 }
 
 void SpiralMesh::OnDestroy(engine::DestroyReason)

@@ -53,7 +53,8 @@ protected:
 
 private:
     // All (0, 0) but the outer and inner faces' vertices of each section: u across, v its total length.
-    void BuildUVs();
+    // Those before `firstVertex` are kept: they are what a whole rebuild would give them.
+    void BuildUVs(size_t firstVertex);
     void RebuildMesh();
 
     std::vector<Section> m_Sections;
@@ -62,6 +63,9 @@ private:
     std::vector<int> m_TriangleMat2;
     std::vector<engine::Vector2> m_UVs;
     float m_TotalLenght = 0;
+    // How many of the first vertices have, since the mesh was last built, kept their positions, uvs and
+    // triangles: an added section changes only the previous section, the end cap and what follows.
+    size_t m_UnchangedVertices = 0;
     std::shared_ptr<engine::Mesh> m_Mesh;
     engine::Handle<engine::MeshFilter> m_SpiralMeshFilter;
     engine::Handle<engine::MeshRenderer> m_SpiralMeshRenderer;

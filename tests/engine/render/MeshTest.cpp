@@ -75,6 +75,70 @@ TEST(MeshNormals, ACubeRecalculatedHasOneNormalPerFace)
         EXPECT_EQ(count, 4);
 }
 
+// A strip of quads along x that grows at its end, in two sub-meshes, as a procedural mesh does.
+struct GrowingStrip
+{
+    std::vector<Vector3> vertices;
+    std::vector<uint32_t> lower, upper;
+
+    void AddQuad(float height)
+    {
+        const auto first = static_cast<uint32_t>(vertices.size());
+        const float x = static_cast<float>(first / 2);
+        vertices.insert(vertices.end(), {{x, height, 0}, {x, 0, 1}});
+        if (first < 2)
+            return;
+        std::vector<uint32_t>& list = first % 4 == 0 ? lower : upper;
+        list.insert(list.end(), {first - 2, first, first - 1, first - 1, first, first + 1});
+    }
+    void Upload(Mesh& mesh) const
+    {
+        mesh.SetVertices(vertices);
+        mesh.SetTriangles(lower, 0);
+        mesh.SetTriangles(upper, 1);
+    }
+};
+
+TEST(MeshNormals, RecalculatedFromAVertexOnTheyMatchAWholeRecalculation)
+{
+    GrowingStrip strip;
+    for (int i = 0; i < 6; ++i)
+        strip.AddQuad(0.3f * static_cast<float>(i % 3));
+    Mesh grown;
+    grown.SetSubMeshCount(2);
+    strip.Upload(grown);
+    grown.RecalculateNormals();
+
+    // Each new pair changes the normals of the pair before it: only those two are recalculated.
+    for (int i = 6; i < 12; ++i)
+    {
+        SCOPED_TRACE(i);
+        const size_t unchanged = strip.vertices.size() - 2;
+        strip.AddQuad(0.3f * static_cast<float>(i % 3));
+        strip.Upload(grown);
+        const uint64_t version = grown.Version();
+        grown.RecalculateNormals(unchanged);
+        EXPECT_GT(grown.Version(), version);
+
+        Mesh whole;
+        whole.SetSubMeshCount(2);
+        strip.Upload(whole);
+        whole.RecalculateNormals();
+        ASSERT_EQ(grown.Normals().size(), whole.Normals().size());
+        for (size_t v = 0; v < whole.Normals().size(); ++v)
+            EXPECT_TRUE(Vector3::ExactlyEquals(grown.Normals()[v], whole.Normals()[v])) << "vertex " << v;
+    }
+
+    // Normals the mesh never had are recalculated whatever the first vertex said.
+    Mesh fresh;
+    fresh.SetSubMeshCount(2);
+    strip.Upload(fresh);
+    fresh.RecalculateNormals(strip.vertices.size());
+    ASSERT_EQ(fresh.Normals().size(), strip.vertices.size());
+    for (size_t v = 0; v < strip.vertices.size(); ++v)
+        EXPECT_TRUE(Vector3::ExactlyEquals(fresh.Normals()[v], grown.Normals()[v])) << "vertex " << v;
+}
+
 TEST(MeshSubMeshes, HoldSeparateIndexListsIn32Bits)
 {
     Mesh mesh;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 #include <vector>
 
 namespace run
@@ -126,6 +127,39 @@ TEST_F(SpiralMeshTest, TwoSectionsAQuarterTurnApartBuildTheExactBandWithItsCaps)
     uvs[13] = uvs[17] = {1, root2};
     ExpectPoints(mesh.UVs(), uvs, "uvs");
     ExpectPoints(mesh.GetMesh()->UV(), uvs, "the mesh's uvs");
+}
+
+// Each add recalculates only what the new section changes; at every add the mesh must hold what building it
+// whole from the lists gives.
+TEST_F(SpiralMeshTest, EachAddLeavesTheMeshAWholeRebuildWouldGive)
+{
+    SpiralMesh& mesh = MakeMesh();
+    for (int k = 0; k < 14; ++k)
+    {
+        SCOPED_TRACE(k);
+        mesh.AddSection(25.0f * static_cast<float>(k), 1 + 0.05f * static_cast<float>(k), 1, 0.2f);
+        const engine::Mesh& drawn = *mesh.GetMesh();
+
+        engine::Mesh whole;
+        whole.SetVertices(mesh.Vertices());
+        whole.SetSubMeshCount(2);
+        whole.SetTriangles(std::span<const int>(mesh.TriangleMat1()), 0);
+        whole.SetTriangles(std::span<const int>(mesh.TriangleMat2()), 1);
+        whole.RecalculateNormals();
+        ASSERT_EQ(drawn.Normals().size(), whole.Normals().size());
+        for (size_t v = 0; v < whole.Normals().size(); ++v)
+            EXPECT_TRUE(Vector3::ExactlyEquals(drawn.Normals()[v], whole.Normals()[v])) << "normal " << v;
+
+        std::vector<Vector2> uvs(mesh.Vertices().size(), Vector2(0, 0));
+        for (int s = 0; s <= k; ++s)
+        {
+            const float l = mesh.Sections()[static_cast<size_t>(s)].Lenght;
+            uvs[SectionVertex(s, 0)] = uvs[SectionVertex(s, 4)] = {0, l};
+            uvs[SectionVertex(s, 1)] = uvs[SectionVertex(s, 5)] = {1, l};
+        }
+        ExpectPoints(drawn.UV(), uvs, "uvs");
+        EXPECT_TRUE(drawn.GetBounds() == whole.GetBounds());
+    }
 }
 
 TEST_F(SpiralMeshTest, OneSectionHasNoLength)
