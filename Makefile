@@ -1,7 +1,7 @@
 # make run   builds the game alone and starts it
 # make test  builds everything and runs every test (optimised build)
 # make asan  builds and runs every test under AddressSanitizer + UndefinedBehaviorSanitizer
-# make bench builds and runs the benchmarks
+# make bench builds and runs the benchmarks (the engine's and the game's, then a level played headless)
 # make format        applies clang-format to every source file; make format-check only reports (CI runs it)
 # make tidy          runs clang-tidy (.clang-tidy) over every file of the optimised build
 PRESET ?= release
@@ -30,6 +30,7 @@ asan:
 
 bench: build
 	build/$(PRESET)/bench/chiselrun_bench
+	bench/busy-frames build/$(PRESET)/app/chiselrun
 
 format: setup
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

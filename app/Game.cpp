@@ -194,7 +194,9 @@ void Game::PlayFrames()
             delta = std::chrono::duration<double>(now - previous).count();
             previous = now;
         }
+        m_FrameTimes.Start();
         engine::Runtime::Tick(delta);
+        m_FrameTimes.Stop();
         if (m_Window)
             m_Window->Present();
         ++m_Frames;
@@ -310,6 +312,7 @@ nlohmann::ordered_json Game::Report() const
 {
     nlohmann::ordered_json report;
     report["frames"] = m_Frames;
+    report["frameTimes"] = m_FrameTimes.Report();
     report["gameTime"] = engine::Time::GameTime();
     report["unscaledTime"] = engine::Time::UnscaledTime();
     report["realTime"] = engine::Time::RealtimeSinceStartup();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/AppOptions.h"
+#include "app/FrameTimes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -47,6 +48,7 @@ private:
     std::unique_ptr<engine::Window> m_Window;
     std::shared_ptr<engine::OffscreenRenderBackend> m_Offscreen;
     int64_t m_Frames = 0;
+    FrameTimes m_FrameTimes;
     std::vector<std::string> m_ScenesAtEnd;
     size_t m_ObjectsAtEnd = 0;
     nlohmann::ordered_json m_SdkReport;

@@ -1,5 +1,5 @@
 # Plays the headless game twice with one seed and one input script and checks that both runs exit 0 and write
-# identical reports; then checks the report's contents. Run by CTest:
+# identical reports (but for the processor time the frames took); then checks the report's contents. Run by CTest:
 #   cmake -DGAME=<chiselrun> -DWORK=<folder> -DINPUT=<script> -P HeadlessRuns.cmake
 foreach(run a b)
   file(REMOVE_RECURSE "${WORK}/${run}")
@@ -14,10 +14,17 @@ foreach(run a b)
 endforeach()
 file(READ "${WORK}/a/report.json" first)
 file(READ "${WORK}/b/report.json" second)
+string(JSON frameTimes GET "${first}" frameTimes)
+string(JSON first REMOVE "${first}" frameTimes)
+string(JSON second REMOVE "${second}" frameTimes)
 if(NOT first STREQUAL second)
   message(FATAL_ERROR "two runs with one seed and one input script differ:\n${first}\n---\n${second}")
 endif()
 string(JSON frames GET "${first}" frames)
+string(JSON timedFrames GET "${frameTimes}" frames)
+if(NOT timedFrames EQUAL frames)
+  message(FATAL_ERROR "the report times ${timedFrames} frames of ${frames}:\n${frameTimes}")
+endif()
 if(NOT frames EQUAL 120)
   message(FATAL_ERROR "the report counts ${frames} frames, not 120")
 endif()
