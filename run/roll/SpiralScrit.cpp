@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace run
 {
@@ -57,6 +58,10 @@ constexpr int kBigThrownSpiralLayer = 9;
 constexpr int kScorePerLevelPerBreak = 100;
 // The mesh's end cap: four copies of the last section's corners, replaced at each add.
 constexpr size_t kCapVertexCount = 4;
+// How far a new corner may stick out of the collider's hull and still be left out: a roll that keeps its
+// radius lays each turn on the last, whose corners would all stay on the hull. Far below the physics'
+// margin around convex shapes.
+constexpr float kHullTolerance = 0.002f;
 
 // Merge numbers: the survivor grows, straightens, spins forward and is sent on along the centre line.
 constexpr float kMergeScale = 1.2f;
@@ -218,11 +223,11 @@ std::shared_ptr<engine::CollisionMesh> SpiralScrit::GrownHull(const SpiralMesh& 
 {
     const std::vector<engine::Vector3>& vertices = mesh.Vertices();
     const size_t from = m_HullVertexCount < kCapVertexCount ? 0 : m_HullVertexCount - kCapVertexCount;
-    m_HullCorners.insert(m_HullCorners.end(), vertices.begin() + static_cast<std::ptrdiff_t>(from),
-                         vertices.end());
+    const std::span<const engine::Vector3> added(vertices.begin() + static_cast<std::ptrdiff_t>(from),
+                                                 vertices.end());
     m_HullVertexCount = vertices.size();
-    auto hull = std::make_shared<engine::CollisionMesh>(engine::CollisionMesh::ConvexHullOf(m_HullCorners));
-    m_HullCorners = hull->vertices;
+    auto hull = std::make_shared<engine::CollisionMesh>(m_Hull.GrownBy(added, kHullTolerance));
+    m_Hull = *hull;
     return hull;
 }
 

@@ -8,13 +8,13 @@
 #include "engine/math/AnimationCurve.h"
 #include "engine/math/Vector3.h"
 #include "engine/physics/CollisionListener.h"
+#include "engine/physics/CollisionMesh.h"
 
 #include <memory>
 #include <vector>
 
 namespace engine
 {
-struct CollisionMesh;
 class Collision;
 class MeshCollider;
 class MeshRenderer;
@@ -109,9 +109,9 @@ private:
     // section's, each at the radius of the angle before it.
     void AddSubSections(SpiralMesh& mesh, float a, float step, float radius, float width, float thickness);
     void UpdateCollider(const SpiralMesh& mesh);
-    // The convex collider's geometry for the mesh as it is now: the corners of the hull of every vertex,
-    // found from the last hull's corners and the vertices added since (the end cap that each add replaces
-    // included), so the work does not grow with the roll's length.
+    // The convex collider's geometry for the mesh as it is now: the corners of the hull of every vertex (to
+    // within kHullTolerance), found from the last hull and the vertices added since (the end cap that each
+    // add replaces included), so the work does not grow with the roll's length.
     std::shared_ptr<engine::CollisionMesh> GrownHull(const SpiralMesh& mesh);
     // This roll's side of the merge with `other`, both thrown big rolls: the shorter one goes, the longer
     // one takes the speed and the count.
@@ -134,7 +134,7 @@ private:
     engine::Handle<engine::Rigidbody> m_SpiralRB;
     engine::Handle<engine::MeshCollider> m_SpiralMC;
     engine::Handle<engine::MeshRenderer> m_SpiralMeshRenderer;
-    std::vector<engine::Vector3> m_HullCorners;
+    engine::CollisionMesh m_Hull;
     size_t m_HullVertexCount = 0; // the mesh's vertices when the hull was last found
 };
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine::testing
@@ -146,6 +147,25 @@ TEST(CollisionMeshTest, TheHullOfPointsKeepsOnlyItsCornersWithoutTriangles)
         EXPECT_NEAR(std::abs(corner.z), 3, 1e-5f);
     }
     EXPECT_TRUE(CollisionMesh::ConvexHullOf({}).vertices.empty());
+}
+
+TEST(CollisionMeshTest, AGrownHullLeavesOutOnlyThePointsWithinTheToleranceOfIt)
+{
+    const CollisionMesh box = CollisionMesh::ConvexHullOf(BoxWithInnerPoints({1, 1, 1}));
+    ASSERT_EQ(box.hullPlanes.size(), 6u);
+    const std::vector<Vector3> close = {{1.005f, 0, 0}, {0, -1.009f, 0.5f}, {0.2f, 0.3f, 0.4f}};
+    const CollisionMesh same = box.GrownBy(close, 0.01f);
+    EXPECT_EQ(same.vertices, box.vertices);
+    const std::vector<Vector3> beyond = {{1.02f, 0, 0}, {0, 0, 1.5f}};
+    const CollisionMesh grown = box.GrownBy(beyond, 0.01f);
+    EXPECT_TRUE(grown.hullCorners);
+    EXPECT_EQ(grown.vertices.size(), 10u);
+    for (const Vector3& point : beyond)
+        EXPECT_NE(std::find(grown.vertices.begin(), grown.vertices.end(), point), grown.vertices.end());
+    // Points without a hull yet grow into the exact hull.
+    CollisionMesh loose;
+    loose.vertices = {{0, 0, 0}};
+    EXPECT_EQ(loose.GrownBy(BoxWithInnerPoints({1, 1, 1}), 0.5f).vertices.size(), 8u);
 }
 
 TEST_F(MeshColliderTest, AConvexColliderOfHullCornersIsTheSameSolidAsOfAllThePoints)

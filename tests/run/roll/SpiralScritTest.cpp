@@ -360,8 +360,12 @@ TEST_F(SpiralScritTest, TheColliderTakesTheMeshOnlyOnceItHasMoreThanOneSection)
     EXPECT_EQ(geometry->vertices.size(), 24u) << "the geometry it had is its own";
 }
 
-// Whether the two point sets span the same convex solid: the same farthest reach in a spread of directions.
-bool SameHull(const std::vector<Vector3>& a, const std::vector<Vector3>& b)
+// How far the roll's collider may lie inside the exact hull of its mesh.
+constexpr float kHullTolerance = 0.0021f;
+
+// Whether the two point sets span the same convex solid to within `tolerance`: the same farthest reach in a
+// spread of directions.
+bool SameHull(const std::vector<Vector3>& a, const std::vector<Vector3>& b, float tolerance)
 {
     const auto reach = [](const std::vector<Vector3>& points, const Vector3& direction)
     {
@@ -377,7 +381,7 @@ bool SameHull(const std::vector<Vector3>& a, const std::vector<Vector3>& b)
         const float r = std::sqrt(1 - y * y);
         const float phi = 2.39996f * static_cast<float>(i);
         const Vector3 direction(r * std::cos(phi), y, r * std::sin(phi));
-        if (std::abs(reach(a, direction) - reach(b, direction)) > 1e-4f)
+        if (std::abs(reach(a, direction) - reach(b, direction)) > tolerance)
             return false;
     }
     return true;
@@ -400,8 +404,23 @@ TEST_F(SpiralScritTest, AConvexColliderTakesTheCornersOfTheWholeRollsHullAtEvery
         EXPECT_TRUE(geometry->hullCorners);
         EXPECT_TRUE(geometry->indices.empty());
         EXPECT_LT(geometry->vertices.size(), mesh.Vertices().size() / 2) << "step " << step;
-        EXPECT_TRUE(SameHull(geometry->vertices, mesh.Vertices())) << "step " << step;
+        EXPECT_TRUE(SameHull(geometry->vertices, mesh.Vertices(), kHullTolerance)) << "step " << step;
     }
+}
+
+TEST_F(SpiralScritTest, ARollTurningOnItselfKeepsAFewCornersWithinTheToleranceOfItsHull)
+{
+    SpiralScrit& roll = MakeRoll(engine::AnimationCurve::Linear(0, 0.8f, 1, 0.8f), 10);
+    roll.SpiralMC()->SetConvex(true);
+    // Forty turns at one radius and thickness: every turn lays its corners on the last one's.
+    for (int step = 0; step < 800; ++step)
+        roll.AddToSpiral(0.25f, 1, 0.1f);
+    const std::shared_ptr<const engine::CollisionMesh> geometry = roll.SpiralMC()->GetMesh();
+    ASSERT_NE(geometry, nullptr);
+    const std::vector<Vector3>& vertices = roll.SpiralMeshComponent()->Vertices();
+    ASSERT_GT(vertices.size(), 10000u);
+    EXPECT_LT(geometry->vertices.size(), 300u);
+    EXPECT_TRUE(SameHull(geometry->vertices, vertices, kHullTolerance));
 }
 
 TEST_F(SpiralScritTest, ARadiusCurveOrResolutionThatCannotWorkIsRefusedForTheDefault)
