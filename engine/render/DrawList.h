@@ -24,6 +24,11 @@ struct DrawItem
     Matrix4x4 localToWorld;
     // Transparent draws go in ascending sorting order first, then from far to near (sprites set it).
     int sortingOrder = 0;
+    // Whether the draw casts the sun's shadow and darkens where the sun is shadowed. Both count only with a
+    // lit shader, and casting only when opaque. Off unless the renderer sets them (mesh renderers and
+    // ribbons do, from their switches).
+    bool castShadows = false;
+    bool receiveShadows = false;
 };
 
 // What every renderer kind adds to for the frame. Mesh renderers add one item per drawn sub-mesh; lines,
@@ -47,6 +52,18 @@ enum class LightType
 };
 ENGINE_REGISTER_ENUM(LightType, {{"Directional", LightType::Directional}, {"Point", LightType::Point}})
 
+// The shadows a directional light casts: none, hard edges (one filtered sample of the shadow map), or soft
+// edges (3 x 3 filtered samples).
+enum class LightShadows
+{
+    None,
+    Hard,
+    Soft,
+};
+ENGINE_REGISTER_ENUM(LightShadows, {{"None", LightShadows::None},
+                                    {"Hard", LightShadows::Hard},
+                                    {"Soft", LightShadows::Soft}})
+
 // A light as the back end sees it: colour already times intensity.
 struct LightData
 {
@@ -57,6 +74,10 @@ struct LightData
     // Point: world position and range (the light falls to 0 at the range).
     Vector3 position;
     float range = 10.0f;
+    // Directional: the shadows it casts, and how much of its light a shadow takes away (0 none, 1 all: the
+    // shadowed surface keeps the ambient light and the point lights only).
+    LightShadows shadows = LightShadows::None;
+    float shadowStrength = 1.0f;
 };
 
 // The camera as the back end sees it.

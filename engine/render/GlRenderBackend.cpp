@@ -1,6 +1,8 @@
 #include "engine/render/GlRenderBackend.h"
 
 #include "engine/core/Log.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/GlShadowPass.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -9,7 +11,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <string>
 
 namespace engine
 {
@@ -27,15 +28,22 @@ uniform mat4 uViewProjection;
 uniform mat4 uModel;
 uniform mat4 uNormalMatrix;
 uniform vec4 uTextureST;
+uniform mat4 uShadowMatrix;
+uniform float uShadowNormalOffset;
 out vec3 vWorldPosition;
 out vec3 vNormal;
 out vec2 vUV;
 out vec4 vColor;
+out vec3 vShadowCoord;
 void main()
 {
     vec4 world = uModel * vec4(aPosition, 1.0);
     vWorldPosition = world.xyz;
     vNormal = mat3(uNormalMatrix) * aNormal;
+    // Looked up a little out along the normal, so a lit surface does not shadow itself.
+    float normalLength = length(vNormal);
+    vec3 offset = normalLength > 0.0 ? vNormal * (uShadowNormalOffset / normalLength) : vec3(0.0);
+    vShadowCoord = (uShadowMatrix * vec4(world.xyz + offset, 1.0)).xyz * 0.5 + 0.5;
     vUV = aUV * uTextureST.xy + uTextureST.zw;
     vColor = aColor;
     gl_Position = uViewProjection * world;
@@ -47,6 +55,7 @@ in vec3 vWorldPosition;
 in vec3 vNormal;
 in vec2 vUV;
 in vec4 vColor;
+in vec3 vShadowCoord;
 uniform sampler2D uMainTexture;
 uniform vec4 uColor;
 uniform vec4 uLineColor;
@@ -66,7 +75,28 @@ uniform vec3 uCameraPosition;
 uniform vec3 uCameraForward;
 uniform vec4 uFogColor;
 uniform vec2 uFogRange;
+uniform int uShadowTaps;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform float uShadowBias;
 out vec4 outColor;
+// How much of the sun reaches this point: 1 outside the shadow map's box or without shadows; uShadowTaps
+// samples per side (1: hard, 3: soft), each a bilinear comparison.
+float SunVisibility()
+{
+    vec3 coord = vShadowCoord;
+    if (uShadowTaps == 0 || any(lessThan(coord, vec3(0.0))) || any(greaterThan(coord, vec3(1.0))))
+        return 1.0;
+    coord.z -= uShadowBias;
+    float lit = 0.0;
+    int reach = uShadowTaps / 2;
+    for (int y = -reach; y <= reach; ++y)
+        for (int x = -reach; x <= reach; ++x)
+            lit += texture(uShadowMap, coord + vec3(float(x), float(y), 0.0) * uShadowTexel);
+    lit /= float(uShadowTaps * uShadowTaps);
+    return mix(1.0, lit, uShadowStrength);
+}
 void main()
 {
     vec4 texel = texture(uMainTexture, vUV);
@@ -80,8 +110,9 @@ void main()
     {
         vec3 normal = normalize(vNormal);
         vec3 light = uAmbient;
-        if (uHasDirectional)
-            light += uLightColor * max(dot(normal, -uLightDirection), 0.0);
+        float facing = uHasDirectional ? dot(normal, -uLightDirection) : 0.0;
+        if (facing > 0.0)
+            light += uLightColor * facing * SunVisibility();
         for (int i = 0; i < uPointCount; ++i)
         {
             vec3 toLight = uPointPositionRange[i].xyz - vWorldPosition;
@@ -174,51 +205,6 @@ struct Vertex
     uint8_t color[4];
 };
 
-std::string Header()
-{
-    return epoxy_is_desktop_gl() ? "#version 330 core\n" : "#version 300 es\nprecision highp float;\n";
-}
-
-unsigned CompileShader(const char* programName, GLenum kind, const char* source)
-{
-    const std::string text = Header() + source;
-    const char* sources[] = {text.c_str()};
-    const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, sources, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok)
-    {
-        char log[2048] = {};
-        glGetShaderInfoLog(shader, sizeof(log), nullptr, log);
-        Log::Error("GL renderer: the {} {} shader does not compile: {}", programName,
-                   kind == GL_VERTEX_SHADER ? "vertex" : "fragment", log);
-    }
-    return shader;
-}
-
-unsigned LinkProgram(const char* name, const char* vertexSource, const char* fragmentSource)
-{
-    const GLuint vertex = CompileShader(name, GL_VERTEX_SHADER, vertexSource);
-    const GLuint fragment = CompileShader(name, GL_FRAGMENT_SHADER, fragmentSource);
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok)
-    {
-        char log[2048] = {};
-        glGetProgramInfoLog(program, sizeof(log), nullptr, log);
-        Log::Error("GL renderer: the {} shader program does not link: {}", name, log);
-    }
-    return program;
-}
-
 uint8_t ToByte(float channel)
 {
     return Color32(Color(channel, 0, 0, 0)).r;
@@ -265,7 +251,8 @@ struct GlRenderBackend::Uniforms
 {
     GLint viewProjection, model, normalMatrix, textureST, mainTexture, color, lineColor, tintColor, lit, fog,
         useLineColor, useTint, ambient, hasDirectional, lightDirection, lightColor, pointCount,
-        pointPositionRange, pointColor, cameraPosition, cameraForward, fogColor, fogRange;
+        pointPositionRange, pointColor, cameraPosition, cameraForward, fogColor, fogRange, shadowMatrix,
+        shadowNormalOffset, shadowTaps, shadowMap, shadowStrength, shadowTexel, shadowBias;
 
     explicit Uniforms(GLuint program)
     {
@@ -293,14 +280,21 @@ struct GlRenderBackend::Uniforms
         cameraForward = at("uCameraForward");
         fogColor = at("uFogColor");
         fogRange = at("uFogRange");
+        shadowMatrix = at("uShadowMatrix");
+        shadowNormalOffset = at("uShadowNormalOffset");
+        shadowTaps = at("uShadowTaps");
+        shadowMap = at("uShadowMap");
+        shadowStrength = at("uShadowStrength");
+        shadowTexel = at("uShadowTexel");
+        shadowBias = at("uShadowBias");
     }
 };
 
 GlRenderBackend::GlRenderBackend(int width, int height, unsigned framebuffer)
     : m_Width(width), m_Height(height), m_Framebuffer(framebuffer),
-      m_Program(LinkProgram("scene", kVertexShader, kFragmentShader)),
+      m_Program(LinkGlProgram("scene", kVertexShader, kFragmentShader)),
       m_Uniforms(std::make_unique<Uniforms>(m_Program)),
-      m_PostProgram(LinkProgram("post-processing", kPostVertexShader, kPostFragmentShader)),
+      m_PostProgram(LinkGlProgram("post-processing", kPostVertexShader, kPostFragmentShader)),
       m_PostSceneUniform(glGetUniformLocation(m_PostProgram, "uScene"))
 {
     glGenVertexArrays(1, &m_PostVertexArray);
@@ -311,6 +305,7 @@ GlRenderBackend::GlRenderBackend(int width, int height, unsigned framebuffer)
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
     CreateOverlayObjects();
+    m_ShadowPass = std::make_unique<GlShadowPass>();
 }
 
 GlRenderBackend::~GlRenderBackend()
@@ -329,6 +324,7 @@ GlRenderBackend::~GlRenderBackend()
     glDeleteVertexArrays(1, &m_PostVertexArray);
     glDeleteProgram(m_PostProgram);
     glDeleteProgram(m_Program);
+    m_ShadowPass.reset();
 }
 
 void GlRenderBackend::SetViewport(int width, int height)
@@ -426,6 +422,7 @@ void GlRenderBackend::SetFrameUniforms(const FrameData& frame)
     SetColorUniform(u.fogColor, frame.fog.color);
     glUniform2f(u.fogRange, frame.fog.start, frame.fog.end);
     glUniform1i(u.mainTexture, 0);
+    SetShadowUniforms();
 
     bool hasDirectional = false;
     float positions[Light::kMaxPointLights * 4] = {};
@@ -438,6 +435,7 @@ void GlRenderBackend::SetFrameUniforms(const FrameData& frame)
             hasDirectional = true;
             glUniform3f(u.lightDirection, light.direction.x, light.direction.y, light.direction.z);
             glUniform3f(u.lightColor, light.color.r, light.color.g, light.color.b);
+            glUniform1f(u.shadowStrength, light.shadowStrength);
         }
         else if (light.type == LightType::Point && points < Light::kMaxPointLights)
         {
@@ -452,6 +450,60 @@ void GlRenderBackend::SetFrameUniforms(const FrameData& frame)
     glUniform1i(u.pointCount, points);
     glUniform4fv(u.pointPositionRange, Light::kMaxPointLights, positions);
     glUniform3fv(u.pointColor, Light::kMaxPointLights, colors);
+}
+
+size_t GlRenderBackend::LastFrameShadowCasters() const
+{
+    return m_ShadowTaps > 0 ? m_ShadowPass->LastFrameCasters() : 0;
+}
+
+void GlRenderBackend::SetShadowUniforms()
+{
+    const Uniforms& u = *m_Uniforms;
+    const ShadowMapDef& def = m_ShadowPass->Def();
+    glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, m_ShadowPass->ViewProjection().Data());
+    glUniform1i(u.shadowMap, kShadowMapUnit);
+    glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(def.size));
+    // Map depth runs 0 to 1 over the box's 2 x depth world units.
+    glUniform1f(u.shadowBias, def.depthBias / (2.0f * def.depth));
+    glUniform1f(u.shadowNormalOffset, def.normalOffsetTexels * def.TexelSize());
+    if (m_ShadowTaps > 0)
+        m_ShadowPass->BindMap(kShadowMapUnit);
+}
+
+int GlRenderBackend::DrawShadowMap(const FrameData& frame)
+{
+    const auto sun =
+        std::find_if(frame.lights.begin(), frame.lights.end(),
+                     [](const LightData& light) { return light.type == LightType::Directional; });
+    if (sun == frame.lights.end() || !m_ShadowPass->Begin(*sun, frame.camera))
+        return 0;
+    for (const SortedDraw& draw : m_Sorted)
+    {
+        const DrawItem& item = *draw.item;
+        if (draw.transparent || !item.castShadows || !item.material->GetShader().lit ||
+            !ReachesShadowBox(m_ShadowPass->ViewProjection(), item.mesh->GetBounds(), item.localToWorld))
+            continue;
+        if (const std::optional<DrawRange> range = PrepareRange(item))
+        {
+            glBindVertexArray(range->vertexArray);
+            m_ShadowPass->DrawCaster(item.localToWorld, range->offset, range->count);
+            ++m_DrawCalls;
+        }
+    }
+    m_ShadowPass->End();
+    return sun->shadows == LightShadows::Soft ? kSoftShadowTaps : 1;
+}
+
+std::optional<GlRenderBackend::DrawRange> GlRenderBackend::PrepareRange(const DrawItem& item)
+{
+    const GpuMesh& gpu = PrepareMesh(*item.mesh);
+    if (item.subMesh >= static_cast<int>(gpu.subMeshes.size()))
+        return std::nullopt;
+    const auto [offset, count] = gpu.subMeshes[static_cast<size_t>(item.subMesh)];
+    if (count == 0)
+        return std::nullopt;
+    return DrawRange{gpu.vertexArray, offset, count};
 }
 
 void GlRenderBackend::SortDraws(const FrameData& frame)
@@ -480,12 +532,8 @@ void GlRenderBackend::SortDraws(const FrameData& frame)
 void GlRenderBackend::Submit(const DrawItem& item, const FrameData& frame)
 {
     const Uniforms& u = *m_Uniforms;
-    const Mesh& mesh = *item.mesh;
-    const GpuMesh& gpu = PrepareMesh(mesh);
-    if (item.subMesh >= static_cast<int>(gpu.subMeshes.size()))
-        return;
-    const auto [offset, count] = gpu.subMeshes[static_cast<size_t>(item.subMesh)];
-    if (count == 0)
+    const std::optional<DrawRange> range = PrepareRange(item);
+    if (!range)
         return;
 
     const Material& material = *item.material;
@@ -502,6 +550,7 @@ void GlRenderBackend::Submit(const DrawItem& item, const FrameData& frame)
     glUniform1i(u.fog, shader.fog && frame.fog.enabled ? 1 : 0);
     glUniform1i(u.useLineColor, shader.lineColor ? 1 : 0);
     glUniform1i(u.useTint, shader.tintColor ? 1 : 0);
+    glUniform1i(u.shadowTaps, item.receiveShadows && shader.lit ? m_ShadowTaps : 0);
 
     switch (material.GetBlendMode())
     {
@@ -527,9 +576,9 @@ void GlRenderBackend::Submit(const DrawItem& item, const FrameData& frame)
     // A mirrored transform turns clockwise corners counter-clockwise on screen.
     glFrontFace(item.localToWorld.Determinant() < 0.0f ? GL_CCW : GL_CW);
 
-    glBindVertexArray(gpu.vertexArray);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(offset * sizeof(uint32_t)));
+    glBindVertexArray(range->vertexArray);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range->count), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(range->offset * sizeof(uint32_t)));
     ++m_DrawCalls;
 }
 
@@ -631,7 +680,6 @@ void GlRenderBackend::DrawScene(const FrameData& frame, unsigned target)
 
     glUseProgram(m_Program);
     SetFrameUniforms(frame);
-    SortDraws(frame);
     for (const SortedDraw& draw : m_Sorted)
         Submit(*draw.item, frame);
     glBindVertexArray(0);
@@ -658,7 +706,7 @@ void GlRenderBackend::ApplyPostProcessing()
 
 void GlRenderBackend::CreateOverlayObjects()
 {
-    m_OverlayProgram = LinkProgram("overlay", kOverlayVertexShader, kOverlayFragmentShader);
+    m_OverlayProgram = LinkGlProgram("overlay", kOverlayVertexShader, kOverlayFragmentShader);
     m_OverlayScreenUniform = glGetUniformLocation(m_OverlayProgram, "uScreen");
     m_OverlayTextureUniform = glGetUniformLocation(m_OverlayProgram, "uTexture");
     glGenVertexArrays(1, &m_OverlayVertexArray);
@@ -745,6 +793,8 @@ void GlRenderBackend::Render(const FrameData& frame)
     ++m_Frame;
     m_Uploads = 0;
     m_DrawCalls = 0;
+    SortDraws(frame);
+    m_ShadowTaps = DrawShadowMap(frame);
     const unsigned target = PrepareSceneTarget();
     DrawScene(frame, target);
     if (target != m_Framebuffer)

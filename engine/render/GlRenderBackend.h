@@ -4,12 +4,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
 namespace engine
 {
 
+class GlShadowPass;
 class Texture;
 
 // Draws frames with OpenGL ES 3.0-level GL (through libepoxy) into the framebuffer bound for it: the window's
@@ -26,6 +28,12 @@ class Texture;
 // post-processing pass: screen pixels through an orthographic projection (y up), straight alpha blending,
 // no depth test or write, no culling, vertex colour times the texture (clamped, bilinear). One draw call per
 // batch; the meshes are streamed each frame.
+//
+// Shadows: when the frame's first directional light casts them, one depth pass from that light (GlShadowPass:
+// a 2048 x 2048 map of a 60 x 60 unit box that follows the camera) comes before the scene. Opaque lit draws
+// that cast (DrawItem::castShadows) go into it; lit draws that receive take away the light's share where the
+// map says it is blocked (by its shadow strength), keeping the ambient and point lights. Hard shadows take
+// one bilinear comparison, soft ones 3 x 3.
 class GlRenderBackend : public RenderBackend
 {
 public:
@@ -48,7 +56,10 @@ public:
     // Mesh copies on the GPU now, and how many uploads the last frame made (for tests and the benchmark).
     size_t CachedMeshCount() const { return m_Meshes.size(); }
     size_t LastFrameUploads() const { return m_Uploads; }
+    // Every draw call of the last frame, shadow casters included.
     size_t LastFrameDrawCalls() const { return m_DrawCalls; }
+    // Draws that went into the last frame's shadow map (0 when it had no shadows).
+    size_t LastFrameShadowCasters() const;
 
     // The frames a mesh or texture copy may go undrawn before it is freed.
     static constexpr int64_t kEvictAfterFrames = 120;
@@ -77,6 +88,13 @@ private:
         float depth = 0.0f;
     };
     struct Uniforms;
+    // An item's index range in its mesh's buffers, the mesh uploaded.
+    struct DrawRange
+    {
+        unsigned vertexArray = 0;
+        size_t offset = 0;
+        size_t count = 0;
+    };
     // The colour texture and depth buffer the scene goes to before the post-processing pass.
     struct SceneTarget
     {
@@ -90,8 +108,13 @@ private:
     };
 
     const GpuMesh& PrepareMesh(const Mesh& mesh);
+    // Nothing when the item's sub-mesh is missing or empty.
+    std::optional<DrawRange> PrepareRange(const DrawItem& item);
     unsigned PrepareTexture(const Texture* texture);
     void SetFrameUniforms(const FrameData& frame);
+    void SetShadowUniforms();
+    // Draws the casters into the shadow map; the samples per side receivers take (0: no shadows this frame).
+    int DrawShadowMap(const FrameData& frame);
     void Submit(const DrawItem& item, const FrameData& frame);
     void SortDraws(const FrameData& frame);
     void EvictUnused();
@@ -112,6 +135,10 @@ private:
     unsigned m_Program = 0;
     unsigned m_WhiteTexture = 0;
     std::unique_ptr<Uniforms> m_Uniforms;
+    static constexpr int kShadowMapUnit = 1;
+    static constexpr int kSoftShadowTaps = 3;
+    std::unique_ptr<GlShadowPass> m_ShadowPass;
+    int m_ShadowTaps = 0;
     unsigned m_PostProgram = 0;
     int m_PostSceneUniform = -1;
     // Holds no buffers: the full-screen triangle's corners come from the vertex index.

@@ -4,6 +4,8 @@
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/Transform.h"
 
+#include <algorithm>
+
 namespace engine
 {
 
@@ -18,6 +20,8 @@ void Light::DescribeFields(TypeBuilder<Light>& type)
     type.Field("color", &Light::m_Color);
     type.Field("intensity", &Light::m_Intensity);
     type.Field("range", &Light::m_Range);
+    type.Field("shadows", &Light::m_Shadows);
+    type.Field("shadowStrength", &Light::m_ShadowStrength);
 }
 
 namespace
@@ -39,6 +43,8 @@ LightData Light::ToData() const
     data.direction = GetTransform().Forward();
     data.position = GetTransform().GetPosition();
     data.range = m_Range;
+    data.shadows = m_Shadows;
+    data.shadowStrength = std::clamp(m_ShadowStrength, 0.0f, 1.0f);
     return data;
 }
 

@@ -11,6 +11,8 @@ namespace engine
 // A light that shines while it is active and enabled (switch it with SetEnabled). A directional light shines
 // along its object's forward axis; a point light from its object's position, falling off to 0 at its range.
 // Lit shaders take the first directional light and up to kMaxPointLights point lights, in enabling order.
+// That directional light casts shadows when its `shadows` setting says so (back ends that draw: GL, window
+// and offscreen); point lights cast none.
 class Light final : public Component
 {
     ENGINE_TYPE(Light, Component)
@@ -26,6 +28,12 @@ public:
     // World units (point lights).
     float GetRange() const { return m_Range; }
     void SetRange(float range) { m_Range = range; }
+    // The shadows it casts (directional lights only; None by default).
+    LightShadows GetShadows() const { return m_Shadows; }
+    void SetShadows(LightShadows shadows) { m_Shadows = shadows; }
+    // How much of the light a shadow takes away, 0 to 1 (values outside are clamped when drawn).
+    float GetShadowStrength() const { return m_ShadowStrength; }
+    void SetShadowStrength(float strength) { m_ShadowStrength = strength; }
 
     LightData ToData() const;
 
@@ -44,6 +52,8 @@ private:
     Color m_Color = Color::White();
     float m_Intensity = 1.0f;
     float m_Range = 10.0f;
+    LightShadows m_Shadows = LightShadows::None;
+    float m_ShadowStrength = 1.0f;
 };
 
 } // namespace engine

@@ -37,7 +37,7 @@ void MeshRenderer::CollectDraws(DrawList& list) const
     {
         const Material* material = materials[static_cast<size_t>(subMesh)].get();
         if (material && !mesh->Triangles(subMesh).empty())
-            list.Add({mesh, subMesh, material, localToWorld});
+            AddShadowedDraw(list, {mesh, subMesh, material, localToWorld});
     }
 }
 

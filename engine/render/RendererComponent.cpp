@@ -14,6 +14,8 @@ ENGINE_REGISTER_TYPE(RendererComponent, "engine.RendererComponent")
 void RendererComponent::DescribeFields(TypeBuilder<RendererComponent>& type)
 {
     type.Field("materials", &RendererComponent::m_Materials);
+    type.Field("castShadows", &RendererComponent::m_CastShadows);
+    type.Field("receiveShadows", &RendererComponent::m_ReceiveShadows);
 }
 
 namespace
@@ -69,6 +71,13 @@ std::vector<std::shared_ptr<Material>> RendererComponent::GetMaterials()
     for (size_t slot = 0; slot < m_Materials.size(); ++slot)
         OwnedCopy(slot);
     return m_Materials;
+}
+
+void RendererComponent::AddShadowedDraw(DrawList& list, DrawItem item) const
+{
+    item.castShadows = m_CastShadows;
+    item.receiveShadows = m_ReceiveShadows;
+    list.Add(item);
 }
 
 std::vector<RendererComponent*> RendererComponent::ActiveRenderers()

@@ -17,6 +17,10 @@ namespace engine
 //
 // Materials: the shared ones are the assets as given (a change shows on every renderer that holds them);
 // GetMaterial/GetMaterials give this renderer its own copy of a slot on first use and keep it.
+//
+// Shadows: `castShadows` and `receiveShadows` (both on by default) say whether the renderer's lit draws cast
+// the sun's shadow and darken in it. Mesh renderers, lines and trails honour them; particles and sprites
+// (unlit by nature) neither cast nor receive.
 class RendererComponent : public Component
 {
     ENGINE_TYPE(RendererComponent, Component)
@@ -34,6 +38,11 @@ public:
     // Own copies of every slot.
     std::vector<std::shared_ptr<Material>> GetMaterials();
 
+    bool GetCastShadows() const { return m_CastShadows; }
+    void SetCastShadows(bool cast) { m_CastShadows = cast; }
+    bool GetReceiveShadows() const { return m_ReceiveShadows; }
+    void SetReceiveShadows(bool receive) { m_ReceiveShadows = receive; }
+
     // The world-space box around what the renderer draws.
     virtual Bounds GetBounds() const = 0;
     // Adds this frame's draws. Called in the Render phase for active and enabled renderers only.
@@ -48,6 +57,8 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+    // Adds `item` with this renderer's shadow switches.
+    void AddShadowedDraw(DrawList& list, DrawItem item) const;
 
 private:
     std::shared_ptr<Material> OwnedCopy(size_t slot);
@@ -55,6 +66,8 @@ private:
     std::vector<std::shared_ptr<Material>> m_Materials;
     // Slots whose material this renderer made for itself (not copied by clones: a clone copies again).
     std::vector<bool> m_Owned;
+    bool m_CastShadows = true;
+    bool m_ReceiveShadows = true;
 };
 
 } // namespace engine

@@ -225,7 +225,8 @@ void RibbonRenderer::CollectDraws(DrawList& list) const
     BuildRibbon(RibbonPoints(), Closed(), MainCameraFacing(space), *m_Mesh);
     const Material* material = GetSharedMaterial().get();
     if (material && !m_Mesh->Triangles(0).empty())
-        list.Add({m_Mesh.get(), 0, material, space ? space->LocalToWorldMatrix() : Matrix4x4::Identity()});
+        AddShadowedDraw(
+            list, {m_Mesh.get(), 0, material, space ? space->LocalToWorldMatrix() : Matrix4x4::Identity()});
 }
 
 void RibbonRenderer::OnDestroy(DestroyReason reason)

@@ -6,6 +6,20 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's hook on the lookup of thread-local data records the block of a library loaded at
+// run time (the software GL driver's shader compiler) for the leak checker to scan. When an allocated block
+// sits 16 bytes into a page, the hook takes the allocator's chunk header in front of it for the C library's
+// block header and records a bogus range; the leak checker's thread then faults reading it at exit ("Tracer
+// caught signal 11") and the test fails. Which test hits it depends only on how the heap happens to be laid
+// out. Without the hook the leak checker still reaches those blocks through the thread's own list of them,
+// and our thread-local data is in the static block it always scans.
+extern "C" __attribute__((visibility("default"), used)) const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
+#endif
+
 // Every test binary turns broken engine invariants into exceptions, so EXPECT_THROW can check them.
 int main(int argc, char** argv)
 {
