@@ -1,8 +1,8 @@
-// The rebuilds of the two meshes the game makes while digging: the roll's (every added section rebuilds it
-// whole, recalculating the normals and uvs of only the vertices the section changes) and the groove's (every
-// dig point rebuilds it whole), at 200 sections and 200 points, with the allocations each rebuild makes; and
-// the copy bandwidth of this machine on buffers of the same size, which puts a floor under them: the bytes a
-// rebuild hands to its mesh divided by that bandwidth.
+// The rebuilds of the two meshes the game makes while digging: the roll's (every added section rebuilds it)
+// and the groove's (every dig point rebuilds it), at about 200 sections and 200 points, with the allocations
+// each rebuild makes. Both change their lists only at their ends, so a rebuild checks, copies and
+// recalculates only the new tail; the copy bandwidth of this machine on buffers of the whole mesh's size
+// shows what a rebuild that copied everything would cost at least ("mesh bytes" divided by that bandwidth).
 #include "course/path/DugWaveScript.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
@@ -141,10 +141,13 @@ void RebuildTheRollAt200Sections(benchmark::State& state)
 }
 BENCHMARK(RebuildTheRollAt200Sections)->Unit(benchmark::kMicrosecond);
 
-// The groove of a log 200 units long after 200 dig points 0.9 apart, rebuilt whole.
+// The groove of a log 200 units long, dug with points 0.9 apart: each timed point rebuilds it at 185 to 216
+// points, 200 on average; the log is made again, untimed, every 32 points.
 void RebuildTheGrooveAt200Points(benchmark::State& state)
 {
     engine::Runtime::ResetForTests();
+    constexpr int kFirst = 184;
+    constexpr int kLast = 216;
     engine::GameObject& object = engine::GameObject::Create("Groove");
     object.AddComponent<engine::MeshFilter>();
     object.AddComponent<engine::MeshRenderer>();
@@ -152,21 +155,37 @@ void RebuildTheGrooveAt200Points(benchmark::State& state)
     groove->DepthMax = 1.25f;
     groove->Width = 1;
     groove->LenghtMax = 200;
-    groove->Init();
-    for (int i = 1; i <= 200; ++i)
-        groove->AddPortion(0.1f + 0.05f * static_cast<float>(i % 7), 0.9f * static_cast<float>(i));
+    int points = 0;
+    auto dig = [groove, &points]
+    {
+        ++points;
+        groove->AddPortion(0.1f + 0.05f * static_cast<float>(points % 7), 0.9f * static_cast<float>(points));
+    };
+    auto restart = [groove, &points, &dig]
+    {
+        groove->Init();
+        points = 0;
+        while (points < kFirst)
+            dig();
+    };
+    restart();
     long long allocations = 0;
+    double bytes = 0;
     for (auto _ : state)
     {
+        if (points == kLast)
+        {
+            state.PauseTiming();
+            restart();
+            state.ResumeTiming();
+        }
         const long long before = s_Allocations.load(std::memory_order_relaxed);
-        groove->GenerateVertices();
-        groove->GenerateTriangles();
-        groove->GenerateUVs();
-        groove->GenerateMesh();
+        dig();
         allocations += s_Allocations.load(std::memory_order_relaxed) - before;
+        bytes += MeshBytes(*groove->GetMesh());
     }
     state.counters["vertices"] = static_cast<double>(groove->Vertices().size());
-    ReportPerRebuild(state, allocations, MeshBytes(*groove->GetMesh()));
+    ReportPerRebuild(state, allocations, bytes / static_cast<double>(state.iterations()));
     engine::Runtime::ResetForTests();
 }
 BENCHMARK(RebuildTheGrooveAt200Points)->Unit(benchmark::kMicrosecond);

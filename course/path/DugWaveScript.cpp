@@ -37,15 +37,29 @@ void AppendTriangle(std::vector<int>& triangles, int a, int b, int c)
     triangles.push_back(c);
 }
 
-// Refills `out` with the front face's, the end face's and the strip's entries, in that order.
+// Refills `out` with the front face's, the end face's and the strip's entries, in that order, keeping its
+// first `kept` entries, which hold them already.
 template <typename T>
-void Concatenate(std::vector<T>& out, const std::vector<T>& face1, const std::vector<T>& face2,
+void Concatenate(std::vector<T>& out, size_t kept, const std::vector<T>& face1, const std::vector<T>& face2,
                  const std::vector<T>& wave)
 {
-    out.clear();
-    out.insert(out.end(), face1.begin(), face1.end());
-    out.insert(out.end(), face2.begin(), face2.end());
-    out.insert(out.end(), wave.begin(), wave.end());
+    kept = std::min(kept, out.size());
+    out.resize(kept);
+    size_t start = 0;
+    for (const std::vector<T>* part : {&face1, &face2, &wave})
+    {
+        const size_t from = std::clamp(kept, start, start + part->size()) - start;
+        out.insert(out.end(), part->begin() + static_cast<std::ptrdiff_t>(from), part->end());
+        start += part->size();
+    }
+}
+
+// Drops the strip triangles at the end of `triangles` that begin at `firstVertex` or later: a strip triangle
+// begins at its lowest vertex, and each list holds them in strip order.
+void DropTrianglesFrom(std::vector<int>& triangles, int firstVertex)
+{
+    while (triangles.size() >= 3 && triangles[triangles.size() - 3] >= firstVertex)
+        triangles.resize(triangles.size() - 3);
 }
 } // namespace
 
@@ -62,7 +76,14 @@ void DugWaveScript::Init()
     m_WaveUVs.assign({{kLeftU, 0}, {kRightU, 0}, {kLeftU, l}, {kRightU, l}});
     m_FirstPointAdded = false;
     m_LastPointAdded = false;
+    MarkChanged(0);
     Rebuild();
+}
+
+void DugWaveScript::MarkChanged(size_t vertex)
+{
+    m_ListsKept = std::min(m_ListsKept, vertex);
+    m_MeshKeptVertices = std::min(m_MeshKeptVertices, vertex);
 }
 
 void DugWaveScript::AddPortion(float depth, float length)
@@ -99,6 +120,7 @@ void DugWaveScript::StartCut(float depth, float length)
     if (length < kFrontCutRatio * depth)
     {
         SetFaceDepth(m_Face1, depth);
+        MarkChanged(0);
         InsertPairBeforeTail(-depth, 0);
         return;
     }
@@ -111,6 +133,7 @@ void DugWaveScript::FinishCut(float depth)
     if (m_Wave.size() <= 4)
         return;
     const size_t tail = TailIndex();
+    MarkChanged(kFaceVertexCount);
     for (size_t i = tail; i < m_Wave.size(); ++i)
     {
         m_Wave[i].y = -depth;
@@ -127,6 +150,7 @@ void DugWaveScript::InsertPairBeforeTail(float y, float z)
 {
     const float h = Width / 2;
     const auto at = static_cast<std::ptrdiff_t>(TailIndex());
+    MarkChanged(2 * kFaceVertexCount + TailIndex());
     m_Wave.insert(m_Wave.begin() + at, {{-h, y, z}, {h, y, z}});
     m_WaveUVs.insert(m_WaveUVs.begin() + at, {{kLeftU, z}, {kRightU, z}});
 }
@@ -147,20 +171,28 @@ void DugWaveScript::Rebuild()
 
 void DugWaveScript::GenerateVertices()
 {
-    Concatenate(m_Vertices, m_Face1, m_Face2, m_Wave);
+    Concatenate(m_Vertices, m_ListsKept, m_Face1, m_Face2, m_Wave);
 }
 
 void DugWaveScript::GenerateTriangles()
 {
-    m_TrianglesMat1.clear();
-    m_TrianglesMat2.clear();
-    AppendTriangle(m_TrianglesMat1, 0, 2, 1);
-    AppendTriangle(m_TrianglesMat1, 1, 2, 3);
-    AppendTriangle(m_TrianglesMat1, 4, 6, 5);
-    AppendTriangle(m_TrianglesMat1, 5, 6, 7);
+    // A strip triangle's indices follow from its first vertex, its list from that vertex's depth: those
+    // from the first changed strip vertex on are built again. The faces' triangles never change.
     const int stripStart = 2 * kFaceVertexCount;
+    const int firstChanged = std::max(static_cast<int>(m_ListsKept) - stripStart, 0);
+    DropTrianglesFrom(m_TrianglesMat1, stripStart + firstChanged);
+    DropTrianglesFrom(m_TrianglesMat2, stripStart + firstChanged);
+    m_MeshKeptMat1 = std::min(m_MeshKeptMat1, m_TrianglesMat1.size());
+    m_MeshKeptMat2 = std::min(m_MeshKeptMat2, m_TrianglesMat2.size());
+    if (m_TrianglesMat1.empty())
+    {
+        AppendTriangle(m_TrianglesMat1, 0, 2, 1);
+        AppendTriangle(m_TrianglesMat1, 1, 2, 3);
+        AppendTriangle(m_TrianglesMat1, 4, 6, 5);
+        AppendTriangle(m_TrianglesMat1, 5, 6, 7);
+    }
     const int stripCount = static_cast<int>(m_Wave.size());
-    for (int k = 0; k + 2 < stripCount; ++k)
+    for (int k = firstChanged; k + 2 < stripCount; ++k)
     {
         const int b = stripStart + k;
         std::vector<int>& triangles =
@@ -174,7 +206,7 @@ void DugWaveScript::GenerateTriangles()
 
 void DugWaveScript::GenerateUVs()
 {
-    Concatenate(m_UVs, m_Face1UVs, m_Face2UVs, m_WaveUVs);
+    Concatenate(m_UVs, m_ListsKept, m_Face1UVs, m_Face2UVs, m_WaveUVs);
 }
 
 bool DugWaveScript::FindMeshComponents()
@@ -188,6 +220,7 @@ bool DugWaveScript::FindMeshComponents()
 
 void DugWaveScript::GenerateMesh()
 {
+    m_ListsKept = m_Vertices.size();
     if (!FindMeshComponents())
     {
         engine::Log::Error("You need to associate all Mesh Components in order to draw the Mesh");
@@ -195,7 +228,11 @@ void DugWaveScript::GenerateMesh()
     }
     // Sub-mesh 0 is the cut wood, 1 the uncut.
     engine::UploadProceduralMesh(m_Mesh, *m_DugObjectMeshFilter, kMeshName, m_Vertices,
-                                 {&m_TrianglesMat2, &m_TrianglesMat1}, m_UVs);
+                                 {{m_TrianglesMat2, m_MeshKeptMat2}, {m_TrianglesMat1, m_MeshKeptMat1}},
+                                 m_UVs, m_MeshKeptVertices);
+    m_MeshKeptVertices = m_Vertices.size();
+    m_MeshKeptMat1 = m_TrianglesMat1.size();
+    m_MeshKeptMat2 = m_TrianglesMat2.size();
 }
 
 void DugWaveScript::OnDestroy(engine::DestroyReason)

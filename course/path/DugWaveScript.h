@@ -21,11 +21,13 @@ namespace course
 // The wood of a straight section as one procedural mesh "Wave": a front face, an end face and a surface
 // strip along the log that dips wherever the chisel has cut. Coordinates are the section's local space: x
 // across, y up (0 is the log's top), z along the log from 0 to LenghtMax. Each accepted dig point adds a
-// left/right vertex pair before the strip's four-vertex tail and rebuilds the whole mesh; cut triangles go to
+// left/right vertex pair before the strip's four-vertex tail and rebuilds the mesh; cut triangles go to
 // sub-mesh 0 (inner wood), the rest to sub-mesh 1 (outer wood).
 //
 // The lists are refilled in place and the one mesh is updated in place at each rebuild, so digging makes no
-// new objects. The mesh lives as long as the component.
+// new objects. A dig point changes the lists only from the pair it adds on (the first and last points also
+// the faces), so each rebuild refills the lists and the mesh from the first changed vertex on; the result
+// is that of a whole rebuild. The mesh lives as long as the component.
 class DugWaveScript : public engine::Component
 {
     ENGINE_TYPE(DugWaveScript, engine::Component)
@@ -39,7 +41,7 @@ public:
     // Takes one dig point: `depth` below the top (negative: above, taken as 0) at `length` along the log.
     void AddPortion(float depth, float length);
 
-    // The four rebuild steps, always called in this order.
+    // The four rebuild steps, always called in this order; each refills only what changed since the last.
     void GenerateVertices();
     void GenerateTriangles();
     void GenerateUVs();
@@ -71,6 +73,8 @@ private:
     // The strip's tail: T0, T1 (where the uncut top begins), T2, T3 (the far end).
     size_t TailIndex() const { return m_Wave.size() - 4; }
     bool FindMeshComponents();
+    // Vertex `vertex` (an index into Vertices()) and those after it have changed.
+    void MarkChanged(size_t vertex);
 
     std::vector<engine::Vector3> m_Face1;
     std::vector<engine::Vector3> m_Face2;
@@ -82,6 +86,12 @@ private:
     std::vector<engine::Vector2> m_UVs;
     std::vector<int> m_TrianglesMat1;
     std::vector<int> m_TrianglesMat2;
+    // The concatenated lists are up to date before this vertex.
+    size_t m_ListsKept = 0;
+    // How many of the first vertices (and uvs) and indices of each list are as the mesh was last given them.
+    size_t m_MeshKeptVertices = 0;
+    size_t m_MeshKeptMat1 = 0;
+    size_t m_MeshKeptMat2 = 0;
     bool m_FirstPointAdded = false;
     bool m_LastPointAdded = false;
     engine::Handle<engine::MeshFilter> m_DugObjectMeshFilter;

@@ -9,10 +9,19 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine
 {
+
+// One sub-mesh's part of Mesh::ReplaceTail: its whole new index list, of which the first `kept` entries are
+// those the sub-mesh already holds.
+struct SubMeshTail
+{
+    std::span<const int> indices;
+    size_t kept = 0;
+};
 
 // A triangle mesh in its local space: per-vertex positions, normals, texture coordinates and colours, and one
 // or more sub-meshes, each a list of 32-bit vertex indices taken three at a time (one material slot per
@@ -79,12 +88,33 @@ public:
     // recalculating only the vertices from `firstVertex` on and keeping the normals before it. The result
     // is that of RecalculateNormals() when no vertex before `firstVertex` has moved, gained or lost a
     // triangle, or seen a corner of one of its triangles move, since the normals were last recalculated.
-    // Every triangle is still walked, but only those that use a recalculated vertex are computed.
+    // Only the triangles from the first one that uses a recalculated vertex on are walked (the mesh keeps
+    // the largest index of each run of triangles for that).
     void RecalculateNormals(size_t firstVertex);
-    // The box around every vertex (centre and extents 0 for an empty mesh). Done by SetVertices too.
+    // The box around every vertex (centre and extents 0 for an empty mesh). Done by SetVertices too. The mesh
+    // keeps the running box of each run of vertices, so the box of unchanged leading vertices is not walked
+    // again.
     void RecalculateBounds();
     const Bounds& GetBounds() const { return m_Bounds; }
     void SetBounds(const Bounds& bounds);
+
+    // For a mesh whose owner changes its lists only at their ends (the roll, the groove): the mesh ends as
+    // SetVertices(vertices), SetTriangles(subMeshes[s].indices, s) for each given sub-mesh, SetUV(uv) and
+    // RecalculateNormals() would leave it, but keeps the first `keptVertices` positions and uvs and the first
+    // `subMeshes[s].kept` indices of each sub-mesh as it holds them, and copies only what follows from the
+    // given lists, which are whole. Work and copies are proportional to the new data:
+    // - only the new indices are checked (with SetTriangles' errors, logged, and then nothing changes); the
+    //   kept ones against the new vertex count through the largest index the mesh keeps per run;
+    // - the bounds grow from the kept vertices' running box;
+    // - normals are recalculated from the first vertex that is new or a corner of a new or dropped triangle
+    //   or of a kept triangle with a new corner, the rest kept; all are recalculated when the normals were
+    //   not recalculated after the last other change (SetVertices, SetTriangles, SetNormals, ...).
+    // A kept count longer than the mesh's list or the given one is cut to the shorter of the two (kept
+    // indices also to whole triangles). Sub-meshes past the given ones are kept whole; more lists than
+    // sub-meshes is an error. Colours are left as they are. The result is that of a whole rebuild when the
+    // kept prefixes of the given lists hold what the mesh holds.
+    void ReplaceTail(size_t keptVertices, std::span<const Vector3> vertices, std::span<const Vector2> uv,
+                     std::span<const SubMeshTail> subMeshes);
 
     // A hint that the mesh changes often (the back end keeps its buffers in stream memory).
     void MarkDynamic() { m_Dynamic = true; }
@@ -102,9 +132,22 @@ public:
 
 private:
     void Touch() { ++m_Version; }
-    // The error of SetTriangles for these indices on `subMesh`, logged; false when they are acceptable.
-    template <typename Index> bool RefuseTriangles(std::span<const Index> indices, int subMesh) const;
+    // The error of `operation` for these indices on `subMesh` with `vertexCount` vertices, logged; false when
+    // they are acceptable. `checkedFrom`: the indices before it are not looked at.
+    template <typename Index>
+    bool RefuseTriangles(const char* operation, std::span<const Index> indices, int subMesh,
+                         size_t vertexCount, size_t checkedFrom = 0) const;
     template <typename Index> void AssignTriangles(std::span<const Index> indices, int subMesh);
+    // Marks what a change of the vertices or of one sub-mesh's indices leaves stale.
+    void VerticesChanged(size_t kept);
+    void TrianglesChanged(int subMesh, size_t keptTriangles);
+    // The largest index among the first `triangleCount` triangles of `subMesh` (0 for none).
+    uint32_t LargestIndex(size_t subMesh, size_t triangleCount);
+    // The first triangle of `subMesh` from which on a triangle may use a vertex from `firstVertex` on.
+    size_t FirstTriangleReaching(size_t subMesh, uint32_t firstVertex);
+    // The first vertex whose normal ReplaceTail changes: a replaced vertex or a corner of a new or dropped
+    // triangle, or of a kept one with a replaced corner.
+    uint32_t FirstTouchedVertex(size_t keptVertices, std::span<const SubMeshTail> subMeshes);
 
     std::string m_Name;
     std::vector<Vector3> m_Vertices;
@@ -113,6 +156,12 @@ private:
     std::vector<Color> m_Colors;
     std::vector<std::vector<uint32_t>> m_SubMeshes;
     Bounds m_Bounds;
+    // The running minimum and maximum corner after each run of vertices (runs of kRunLength) and the largest
+    // index after each run of triangles of each sub-mesh; filled when needed, cut where the lists change.
+    std::vector<std::pair<Vector3, Vector3>> m_RunBounds;
+    std::vector<std::vector<uint32_t>> m_RunLargestIndex;
+    // The normals are those RecalculateNormals() gives for the current lists.
+    bool m_NormalsCurrent = true;
     bool m_Dynamic = false;
     bool m_Released = false;
     uint64_t m_Serial = 0;

@@ -10,24 +10,20 @@ namespace engine
 
 void UploadProceduralMesh(std::shared_ptr<Mesh>& mesh, MeshFilter& filter, const std::string& name,
                           const std::vector<Vector3>& vertices,
-                          std::initializer_list<const std::vector<int>*> subMeshTriangles,
-                          const std::vector<Vector2>& uvs, size_t unchangedVertices)
+                          std::initializer_list<SubMeshTail> subMeshTriangles,
+                          const std::vector<Vector2>& uvs, size_t keptVertices)
 {
     if (!mesh)
     {
-        unchangedVertices = 0;
         mesh = Mesh::Create(name);
         mesh->SetSubMeshCount(static_cast<int>(subMeshTriangles.size()));
         mesh->MarkDynamic();
     }
     if (filter.GetMesh() != mesh)
         filter.SetMesh(mesh);
-    mesh->SetVertices(std::span<const Vector3>(vertices));
-    int subMesh = 0;
-    for (const std::vector<int>* triangles : subMeshTriangles)
-        mesh->SetTriangles(std::span<const int>(*triangles), subMesh++);
-    mesh->SetUV(std::span<const Vector2>(uvs));
-    mesh->RecalculateNormals(unchangedVertices);
+    // A new mesh holds nothing to keep: ReplaceTail cuts the kept counts to what it holds.
+    mesh->ReplaceTail(keptVertices, vertices, uvs,
+                      std::span<const SubMeshTail>(subMeshTriangles.begin(), subMeshTriangles.size()));
 }
 
 void ReleaseProceduralMesh(std::shared_ptr<Mesh>& mesh, MeshFilter* filter)

@@ -86,6 +86,8 @@ void SpiralMesh::AddSection(float angle, float radius, float width, float thickn
     {
         m_Vertices.resize(m_Vertices.size() - kCapVertexCount);
         m_TriangleMat1.resize(m_TriangleMat1.size() - kCapIndexCount);
+        m_KeptVertices = std::min(m_KeptVertices, m_Vertices.size());
+        m_KeptMat1 = std::min(m_KeptMat1, m_TriangleMat1.size());
     }
     const int q = static_cast<int>(m_Vertices.size());
     m_Vertices.insert(m_Vertices.end(), {c.leftOuter, c.rightOuter, c.rightOuter, c.rightInner, c.rightInner,
@@ -93,7 +95,6 @@ void SpiralMesh::AddSection(float angle, float radius, float width, float thickn
     if (!first)
     {
         const int p = q - kSectionVertexCount;
-        m_UnchangedVertices = std::min(m_UnchangedVertices, static_cast<size_t>(p));
         AppendQuad(m_TriangleMat1, p, q);         // outer face
         AppendQuad(m_TriangleMat1, p + 2, q + 2); // right side
         AppendQuad(m_TriangleMat2, p + 4, q + 4); // inner face
@@ -139,10 +140,13 @@ void SpiralMesh::RebuildMesh()
         engine::Log::Error(kMissingComponentsError);
         return;
     }
-    BuildUVs(m_UnchangedVertices);
+    BuildUVs(m_KeptVertices);
     engine::UploadProceduralMesh(m_Mesh, *m_SpiralMeshFilter, kMeshName, m_Vertices,
-                                 {&m_TriangleMat1, &m_TriangleMat2}, m_UVs, m_UnchangedVertices);
-    m_UnchangedVertices = m_Vertices.size();
+                                 {{m_TriangleMat1, m_KeptMat1}, {m_TriangleMat2, m_KeptMat2}}, m_UVs,
+                                 m_KeptVertices);
+    m_KeptVertices = m_Vertices.size();
+    m_KeptMat1 = m_TriangleMat1.size();
+    m_KeptMat2 = m_TriangleMat2.size();
 }
 
 void SpiralMesh::OnDestroy(engine::DestroyReason)

@@ -63,9 +63,11 @@ private:
     std::vector<int> m_TriangleMat2;
     std::vector<engine::Vector2> m_UVs;
     float m_TotalLenght = 0;
-    // How many of the first vertices have, since the mesh was last built, kept their positions, uvs and
-    // triangles: an added section changes only the previous section, the end cap and what follows.
-    size_t m_UnchangedVertices = 0;
+    // How many of the first vertices (and uvs) and indices of each list are as the mesh was last given them:
+    // an added section replaces only the end cap.
+    size_t m_KeptVertices = 0;
+    size_t m_KeptMat1 = 0;
+    size_t m_KeptMat2 = 0;
     std::shared_ptr<engine::Mesh> m_Mesh;
     engine::Handle<engine::MeshFilter> m_SpiralMeshFilter;
     engine::Handle<engine::MeshRenderer> m_SpiralMeshRenderer;

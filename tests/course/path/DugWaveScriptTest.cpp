@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <set>
+#include <span>
 #include <utility>
 
 namespace course
@@ -278,6 +279,59 @@ TEST_F(DugWaveScriptTest, AFirstPointThatIsTheLastLeavesTheFlatMesh)
 
     wave.AddPortion(0.5f, 2);
     ExpectPoints(wave.Vertices(), flat, "vertex after a later point");
+}
+
+// Each point refills the lists and the mesh only from the first changed vertex on; at every point they must
+// hold what building them whole gives: the strip after the faces, the triangles by their rule, and a mesh
+// built whole from the lists.
+TEST_F(DugWaveScriptTest, EachPointLeavesTheListsAndMeshAWholeRebuildWouldGive)
+{
+    DugWaveScript& wave = InitWave();
+    std::vector<std::pair<float, float>> points{{0.3f, 1}}; // close to the front: the front face is cut too
+    for (int i = 1; i < 60; ++i)
+        points.emplace_back(i % 7 == 0 ? 0.0f : 0.05f * static_cast<float>(i % 5),
+                            1 + 0.15f * static_cast<float>(i));
+    points.emplace_back(0.4f, kLength); // the last point also cuts the end face
+    for (const auto& [depth, length] : points)
+    {
+        SCOPED_TRACE(length);
+        wave.AddPortion(depth, length);
+        ASSERT_EQ(StripOf(wave), wave.Wave());
+
+        std::vector<int> uncut{0, 2, 1, 1, 2, 3, 4, 6, 5, 5, 6, 7};
+        std::vector<int> cut;
+        for (int k = 0; k + 2 < static_cast<int>(wave.Wave().size()); ++k)
+        {
+            const int b = 8 + k;
+            std::vector<int>& list = wave.Wave()[static_cast<size_t>(k)].y != 0 ? cut : uncut;
+            list.insert(list.end(), k % 2 == 0 ? std::initializer_list<int>{b, b + 2, b + 1}
+                                               : std::initializer_list<int>{b, b + 1, b + 2});
+        }
+        EXPECT_EQ(wave.TrianglesMat1(), uncut);
+        EXPECT_EQ(wave.TrianglesMat2(), cut);
+
+        engine::Mesh whole;
+        whole.SetSubMeshCount(2);
+        whole.SetVertices(wave.Vertices());
+        whole.SetTriangles(std::span<const int>(cut), 0);
+        whole.SetTriangles(std::span<const int>(uncut), 1);
+        whole.SetUV(wave.UVs());
+        whole.RecalculateNormals();
+        const engine::Mesh& drawn = *wave.GetMesh();
+        ASSERT_EQ(drawn.VertexCount(), whole.VertexCount());
+        for (size_t v = 0; v < whole.Vertices().size(); ++v)
+        {
+            EXPECT_TRUE(Vector3::ExactlyEquals(drawn.Vertices()[v], whole.Vertices()[v])) << "vertex " << v;
+            EXPECT_TRUE(Vector3::ExactlyEquals(drawn.Normals()[v], whole.Normals()[v])) << "normal " << v;
+            EXPECT_TRUE(Vector2::ExactlyEquals(drawn.UV()[v], whole.UV()[v])) << "uv " << v;
+        }
+        EXPECT_EQ(drawn.Triangles(0), whole.Triangles(0));
+        EXPECT_EQ(drawn.Triangles(1), whole.Triangles(1));
+        EXPECT_TRUE(drawn.GetBounds() == whole.GetBounds());
+        if (HasFailure())
+            return;
+    }
+    EXPECT_TRUE(wave.LastPointAdded());
 }
 
 TEST_F(DugWaveScriptTest, StripTrianglesAlternateTheirWindingToFaceOneWay)

@@ -7,6 +7,7 @@
 #include <map>
 #include <span>
 #include <tuple>
+#include <type_traits>
 
 namespace engine
 {
@@ -137,6 +138,202 @@ TEST(MeshNormals, RecalculatedFromAVertexOnTheyMatchAWholeRecalculation)
     ASSERT_EQ(fresh.Normals().size(), strip.vertices.size());
     for (size_t v = 0; v < strip.vertices.size(); ++v)
         EXPECT_TRUE(Vector3::ExactlyEquals(fresh.Normals()[v], grown.Normals()[v])) << "vertex " << v;
+}
+
+// A strip of quads along x in two sub-meshes, closed by an end pair far above it that every added quad
+// replaces, as the roll replaces its end cap: the lists change only at their ends.
+struct CappedStrip
+{
+    std::vector<Vector3> vertices{{0, 0, 0}, {0, 0, 1}};
+    std::vector<Vector2> uv{{0, 0}, {1, 0}};
+    std::vector<int> lower, upper;
+
+    size_t CapStart() const { return vertices.size() - 2; }
+    // Replaces the cap by a pair at the end of the strip, a quad joining it, and a new cap of one triangle
+    // at `capHeight` (in `lower`, its last entry).
+    void AddQuad(float height, float capHeight)
+    {
+        if (vertices.size() > 2)
+        {
+            const size_t cap = CapStart();
+            vertices.resize(cap);
+            uv.resize(cap);
+            lower.resize(lower.size() - 3);
+        }
+        const int first = static_cast<int>(vertices.size());
+        const float x = static_cast<float>(first / 2);
+        vertices.insert(vertices.end(),
+                        {{x, height, 0}, {x, 0, 1}, {x + 1, capHeight, 0}, {x + 1, capHeight, 1}});
+        uv.insert(uv.end(), {{0, x}, {1, x}, {0, 0}, {0, 0}});
+        std::vector<int>& list = first % 4 == 0 ? lower : upper;
+        list.insert(list.end(), {first - 2, first, first - 1, first - 1, first, first + 1});
+        lower.insert(lower.end(), {first, first + 2, first + 3});
+    }
+    void UploadWhole(Mesh& mesh) const
+    {
+        mesh.SetVertices(vertices);
+        mesh.SetTriangles(std::span<const int>(lower), 0);
+        mesh.SetTriangles(std::span<const int>(upper), 1);
+        mesh.SetUV(uv);
+        mesh.RecalculateNormals();
+    }
+};
+
+void ExpectSameMesh(const Mesh& actual, const Mesh& expected)
+{
+    auto same = [](const auto& a, const auto& b, const char* what)
+    {
+        ASSERT_EQ(a.size(), b.size()) << what;
+        for (size_t i = 0; i < a.size(); ++i)
+            EXPECT_TRUE(std::remove_cvref_t<decltype(a[i])>::ExactlyEquals(a[i], b[i])) << what << " " << i;
+    };
+    same(actual.Vertices(), expected.Vertices(), "vertex");
+    same(actual.Normals(), expected.Normals(), "normal");
+    same(actual.UV(), expected.UV(), "uv");
+    EXPECT_EQ(actual.Triangles(0), expected.Triangles(0));
+    EXPECT_EQ(actual.Triangles(1), expected.Triangles(1));
+    EXPECT_TRUE(actual.GetBounds() == expected.GetBounds());
+}
+
+// Long enough for the saved runs of vertices and triangles to matter; the cap is the highest point, so the
+// bounds must shrink back when it is replaced lower.
+TEST(MeshTail, EachReplacedTailLeavesWhatAWholeRebuildGives)
+{
+    CappedStrip strip;
+    Mesh grown;
+    grown.SetSubMeshCount(2);
+    for (int i = 0; i < 150; ++i)
+    {
+        SCOPED_TRACE(i);
+        const size_t keptVertices = strip.CapStart();
+        const size_t keptLower = strip.lower.empty() ? 0 : strip.lower.size() - 3;
+        const size_t keptUpper = strip.upper.size();
+        strip.AddQuad(0.3f * static_cast<float>(i % 5),
+                      i % 40 == 39 ? 1.0f : 5.0f + 0.01f * static_cast<float>(i));
+        const uint64_t version = grown.Version();
+        const SubMeshTail tails[] = {{strip.lower, keptLower}, {strip.upper, keptUpper}};
+        grown.ReplaceTail(keptVertices, strip.vertices, strip.uv, tails);
+        EXPECT_GT(grown.Version(), version);
+
+        Mesh whole;
+        whole.SetSubMeshCount(2);
+        strip.UploadWhole(whole);
+        ExpectSameMesh(grown, whole);
+        if (HasFailure())
+            return;
+    }
+}
+
+// The mesh takes no more than it holds and the given lists hold; normals it did not recalculate itself are
+// recalculated whole.
+TEST(MeshTail, KeptCountsBeyondTheListsAndForeignNormalsFallBackToAWholeRebuild)
+{
+    CappedStrip strip;
+    for (int i = 0; i < 4; ++i)
+        strip.AddQuad(0.5f * static_cast<float>(i), 2);
+    Mesh whole;
+    whole.SetSubMeshCount(2);
+    strip.UploadWhole(whole);
+
+    constexpr size_t kTooMany = 1000;
+    const SubMeshTail tails[] = {{strip.lower, kTooMany}, {strip.upper, kTooMany}};
+    Mesh fresh;
+    fresh.SetSubMeshCount(2);
+    fresh.ReplaceTail(kTooMany, strip.vertices, strip.uv, tails);
+    ExpectSameMesh(fresh, whole);
+
+    // Kept prefixes longer than the given lists, which begin as the mesh does: the mesh is cut to them.
+    Mesh shrunk;
+    shrunk.SetSubMeshCount(2);
+    strip.UploadWhole(shrunk);
+    CappedStrip shorter;
+    shorter.vertices.assign(strip.vertices.begin(), strip.vertices.begin() + 4);
+    shorter.uv.assign(strip.uv.begin(), strip.uv.begin() + 4);
+    shorter.upper.assign(strip.upper.begin(), strip.upper.begin() + 6);
+    const SubMeshTail shorterTails[] = {{shorter.lower, kTooMany}, {shorter.upper, kTooMany}};
+    shrunk.ReplaceTail(kTooMany, shorter.vertices, shorter.uv, shorterTails);
+    Mesh shorterWhole;
+    shorterWhole.SetSubMeshCount(2);
+    shorter.UploadWhole(shorterWhole);
+    ExpectSameMesh(shrunk, shorterWhole);
+
+    Mesh foreign;
+    foreign.SetSubMeshCount(2);
+    strip.UploadWhole(foreign);
+    foreign.SetNormals(std::vector<Vector3>(strip.vertices.size(), Vector3::Up()));
+    foreign.ReplaceTail(kTooMany, strip.vertices, strip.uv, tails);
+    ExpectSameMesh(foreign, whole);
+}
+
+// Moving a replaced vertex turns the kept triangles that use it, and with them their kept corners' normals.
+TEST(MeshTail, AReplacedCornerOfAKeptTriangleRecalculatesItsOtherCorners)
+{
+    CappedStrip strip;
+    strip.AddQuad(0, 2);
+    Mesh grown;
+    grown.SetSubMeshCount(2);
+    strip.UploadWhole(grown);
+    strip.vertices[5].y = 4;
+    const SubMeshTail tails[] = {{strip.lower, strip.lower.size()}, {strip.upper, strip.upper.size()}};
+    grown.ReplaceTail(5, strip.vertices, strip.uv, tails);
+    Mesh whole;
+    whole.SetSubMeshCount(2);
+    strip.UploadWhole(whole);
+    ExpectSameMesh(grown, whole);
+}
+
+TEST(MeshTail, BadNewIndicesAreRefusedLikeSetTrianglesRefusesThem)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<Vector3> vertices;
+        std::vector<int> lower;
+        size_t keptLower;
+        int lists;
+        const char* message;
+    };
+    const std::vector<Vector3> four{{0, 0, 0}, {0, 1, 0}, {1, 0, 0}, {1, 1, 0}};
+    const std::vector<Case> cases = {
+        {"new index past the vertices", four, {2, 1, 0, 1, 2, 4}, 3, 2, "index 4 is past the 4 vertices"},
+        {"negative new index", four, {2, 1, 0, 1, -1, 3}, 3, 2, "index -1 is past the 4 vertices"},
+        {"not whole triangles", four, {2, 1, 0, 1, 2}, 3, 2, "whole number of triangles"},
+        {"kept index past fewer vertices",
+         {four.begin(), four.begin() + 2},
+         {2, 1, 0},
+         3,
+         2,
+         "index 2 is past the 2 vertices"},
+        {"unchanged sub-mesh past fewer vertices",
+         {four.begin(), four.begin() + 3},
+         {2, 1, 0},
+         3,
+         1,
+         "index 3 is past the 3 vertices"},
+        {"more lists than sub-meshes", four, {2, 1, 0}, 3, 3, "sub-mesh 2 does not exist"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Mesh mesh("Roll");
+        mesh.SetSubMeshCount(2);
+        mesh.SetVertices(four);
+        mesh.SetTriangles({2, 1, 0}, 0);
+        mesh.SetTriangles({1, 2, 3}, 1);
+        mesh.RecalculateNormals();
+        const uint64_t version = mesh.Version();
+        const std::vector<int> upper{1, 2, 3};
+        const SubMeshTail tails[] = {{c.lower, c.keptLower}, {upper, 3}, {upper, 0}};
+        LogCapture capture;
+        mesh.ReplaceTail(2, c.vertices, {},
+                         std::span<const SubMeshTail>(tails, static_cast<size_t>(c.lists)));
+        EXPECT_EQ(capture.Count(LogLevel::Error, c.message), 1);
+        EXPECT_EQ(capture.Count(LogLevel::Error, "Mesh.ReplaceTail \"Roll\""), 1);
+        EXPECT_EQ(mesh.Version(), version);
+        EXPECT_EQ(mesh.VertexCount(), 4);
+        EXPECT_EQ(mesh.Triangles(0), (std::vector<uint32_t>{2, 1, 0}));
+        EXPECT_EQ(mesh.Triangles(1), (std::vector<uint32_t>{1, 2, 3}));
+    }
 }
 
 TEST(MeshSubMeshes, HoldSeparateIndexListsIn32Bits)

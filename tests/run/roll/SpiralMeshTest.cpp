@@ -134,11 +134,16 @@ TEST_F(SpiralMeshTest, TwoSectionsAQuarterTurnApartBuildTheExactBandWithItsCaps)
 TEST_F(SpiralMeshTest, EachAddLeavesTheMeshAWholeRebuildWouldGive)
 {
     SpiralMesh& mesh = MakeMesh();
-    for (int k = 0; k < 14; ++k)
+    for (int k = 0; k < 40; ++k)
     {
         SCOPED_TRACE(k);
         mesh.AddSection(25.0f * static_cast<float>(k), 1 + 0.05f * static_cast<float>(k), 1, 0.2f);
         const engine::Mesh& drawn = *mesh.GetMesh();
+        ASSERT_EQ(drawn.Vertices().size(), mesh.Vertices().size());
+        for (size_t v = 0; v < mesh.Vertices().size(); ++v)
+            EXPECT_TRUE(Vector3::ExactlyEquals(drawn.Vertices()[v], mesh.Vertices()[v])) << "vertex " << v;
+        EXPECT_EQ(drawn.Triangles(0), AsIndices(mesh.TriangleMat1()));
+        EXPECT_EQ(drawn.Triangles(1), AsIndices(mesh.TriangleMat2()));
 
         engine::Mesh whole;
         whole.SetVertices(mesh.Vertices());
