@@ -34,6 +34,7 @@ GameObject& GameObject::Create(std::string name, Transform* parent, const TypeIn
     if (parent)
     {
         object.m_Transform->m_Parent = parent;
+        Transform::PoseChanged();
         parent->m_Children.push_back(object.m_Transform);
     }
     else

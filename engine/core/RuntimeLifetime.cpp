@@ -348,6 +348,7 @@ void Runtime::DestroyObjectNow(GameObject& root, DestroyReason reason)
         auto& siblings = parent->m_Children;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), root.m_Transform), siblings.end());
         root.m_Transform->m_Parent = nullptr;
+        Transform::PoseChanged();
     }
     else
     {
@@ -371,6 +372,7 @@ void Runtime::DestroyObjectNow(GameObject& root, DestroyReason reason)
         s.objects.pop_back();
         owned->m_Transform->m_Children.clear();
         owned->m_Transform->m_Parent = nullptr;
+        Transform::PoseChanged();
         owned.reset();
     }
 }

@@ -22,14 +22,17 @@ float SafeDivide(float value, float by)
 void Transform::SetLocalPosition(const Vector3& position)
 {
     m_LocalPosition = position;
+    PoseChanged();
 }
 void Transform::SetLocalRotation(const Quaternion& rotation)
 {
     m_LocalRotation = rotation.Normalized();
+    PoseChanged();
 }
 void Transform::SetLocalScale(const Vector3& scale)
 {
     m_LocalScale = scale;
+    PoseChanged();
 }
 Vector3 Transform::GetLocalEulerAngles() const
 {
@@ -48,6 +51,7 @@ Vector3 Transform::GetPosition() const
 void Transform::SetPosition(const Vector3& position)
 {
     m_LocalPosition = m_Parent ? m_Parent->InverseTransformPoint(position) : position;
+    PoseChanged();
 }
 
 Quaternion Transform::GetRotation() const
@@ -95,8 +99,12 @@ Vector3 Transform::Up() const
 
 Matrix4x4 Transform::LocalToWorldMatrix() const
 {
+    if (m_WorldMatrixAt == s_PoseChanges)
+        return m_WorldMatrix;
     const Matrix4x4 local = Matrix4x4::TRS(m_LocalPosition, m_LocalRotation, m_LocalScale);
-    return m_Parent ? m_Parent->LocalToWorldMatrix() * local : local;
+    m_WorldMatrix = m_Parent ? m_Parent->LocalToWorldMatrix() * local : local;
+    m_WorldMatrixAt = s_PoseChanges;
+    return m_WorldMatrix;
 }
 
 Matrix4x4 Transform::WorldToLocalMatrix() const
@@ -280,6 +288,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         roots.erase(std::remove(roots.begin(), roots.end(), &object), roots.end());
     }
     m_Parent = parent;
+    PoseChanged();
     Scene* scene = parent ? parent->GetGameObject().m_Scene : object.m_Scene;
     if (parent)
         parent->m_Children.push_back(this);
@@ -299,6 +308,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays)
         const Vector3 parentScale = parent ? parent->GetLossyScale() : Vector3::One();
         m_LocalScale = {SafeDivide(worldScale.x, parentScale.x), SafeDivide(worldScale.y, parentScale.y),
                         SafeDivide(worldScale.z, parentScale.z)};
+        PoseChanged();
     }
     Runtime::RefreshActiveState(object);
 }

@@ -86,11 +86,18 @@ private:
     friend class GameObject;
     friend class Runtime;
 
+    // Every change of any transform's local pose or parent counts here: a world matrix computed since the
+    // last change is still right, so the renderer's many lookups share their parents' matrices in a frame.
+    static void PoseChanged() { ++s_PoseChanges; }
+    static inline uint64_t s_PoseChanges = 1;
+
     Vector3 m_LocalPosition = Vector3::Zero();
     Quaternion m_LocalRotation = Quaternion::Identity();
     Vector3 m_LocalScale = Vector3::One();
     Transform* m_Parent = nullptr;
     std::vector<Transform*> m_Children;
+    mutable Matrix4x4 m_WorldMatrix;
+    mutable uint64_t m_WorldMatrixAt = 0; // s_PoseChanges when m_WorldMatrix was computed
 };
 
 } // namespace engine

@@ -95,6 +95,35 @@ TEST_F(TransformTest, SetParentKeepingTheLocalPoseMovesTheObjectWithItsParent)
         ComponentsNear(child.Forward(), Quaternion::Euler(0, 135, 0) * Vector3::Forward(), kTolerance));
 }
 
+// A world matrix once asked for is kept until some pose changes; every kind of change must show in the next
+// one.
+TEST_F(TransformTest, TheWorldMatrixFollowsEveryChangeOfItsOwnAndItsAncestorsPoses)
+{
+    Transform& root = Make("Root");
+    Transform& middle = Make("Middle", &root);
+    Transform& leaf = Make("Leaf", &middle);
+    Transform& other = Make("Other");
+    other.SetPosition({0, 50, 0});
+    leaf.SetLocalPosition({1, 0, 0});
+    const std::function<void()> changes[] = {
+        [&] { root.SetPosition({3, 0, 0}); },
+        [&] { middle.SetLocalRotation(Quaternion::Euler(0, 90, 0)); },
+        [&] { root.SetLocalScale({2, 2, 2}); },
+        [&] { leaf.Translate({0, 1, 0}); },
+        [&] { middle.SetParent(&other, false); },
+        [&] { leaf.SetParent(nullptr, false); },
+        [&] { leaf.SetParent(&root, true); },
+    };
+    for (size_t i = 0; i < std::size(changes); ++i)
+    {
+        (void)leaf.LocalToWorldMatrix();
+        changes[i]();
+        EXPECT_TRUE(ComponentsNear(leaf.LocalToWorldMatrix().MultiplyPoint3x4({0, 0, 0}), leaf.GetPosition(),
+                                   kTolerance))
+            << "change " << i;
+    }
+}
+
 TEST_F(TransformTest, PointsDirectionsAndVectorsRoundTripThroughANestedScaledHierarchy)
 {
     Transform& root = Make("Root");
