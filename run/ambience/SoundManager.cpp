@@ -57,6 +57,7 @@ void SoundManager::PlaySound(Sounds sound, const engine::Vector3& position, floa
     source->SetVolume(volume);
     source->Play();
     engine::Runtime::Destroy(&player, kPlayerLifetime);
+    ++m_PlayedCounts[sound];
 }
 
 std::shared_ptr<const engine::AudioClip> SoundManager::GetClip(Sounds sound) const

@@ -5,6 +5,7 @@
 
 #include "engine/math/Vector3.h"
 
+#include <map>
 #include <memory>
 
 namespace engine
@@ -41,6 +42,12 @@ public:
     void PlaySound(Sounds sound, const engine::Vector3& position, float volume, float pitch);
     // The clip of the field that stands for `sound`; nullptr for a value outside the list or an empty field.
     std::shared_ptr<const engine::AudioClip> GetClip(Sounds sound) const;
+    // How many times each sound has made its player since the manager was created (none while the sound
+    // switch is off); sounds never played are absent.
+    const std::map<Sounds, int>& PlayedCounts() const { return m_PlayedCounts; }
+
+private:
+    std::map<Sounds, int> m_PlayedCounts;
 };
 
 } // namespace run

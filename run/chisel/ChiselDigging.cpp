@@ -14,6 +14,7 @@
 #include "engine/tween/Tweens.h"
 #include "foundation/kit/VibrationsScript.h"
 #include "run/ambience/SoundManager.h"
+#include "run/ambience/TimeManager.h"
 #include "run/behaviours/Floater.h"
 #include "run/behaviours/InterpolateOnFirstFrame.h"
 #include "run/camera/CameraScript.h"
@@ -177,8 +178,9 @@ bool ChiselScript::IsReadyToDig(const course::Section* section) const
 void ChiselScript::CreateSpiral()
 {
     const bool finishMode = InFinishMode();
-    if (finishMode && IsCohort("SlowMotion") && Links.StartSlowMotion)
-        Links.StartSlowMotion(kFinishSlowMotionFactor, kFinishSlowMotionSeconds);
+    if (finishMode && IsCohort("SlowMotion"))
+        if (TimeManager* time = TimeManager::Instance())
+            time->StartSlowMotion(kFinishSlowMotionFactor, kFinishSlowMotionSeconds);
     engine::GameObject* object = SpiralRef.Instantiate(BladeTransform());
     SpiralScrit* spiral = object ? object->GetComponent<SpiralScrit>() : nullptr;
     if (!spiral)

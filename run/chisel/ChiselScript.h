@@ -57,8 +57,6 @@ struct ChiselScriptLinks
     std::function<void(int)> SetLargestRoll;
     std::function<void()> CountRollCreated;
     std::function<void()> SetFeverUsed;
-    // Slow motion (factor, seconds).
-    std::function<void(float, float)> StartSlowMotion;
     // Spare lives: how many, and spending one (which shows the chisel again).
     std::function<int()> LivesCount;
     std::function<void()> UseLife;

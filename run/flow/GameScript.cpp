@@ -9,6 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/TestReset.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/platform/Preferences.h"
@@ -18,6 +19,8 @@
 #include "foundation/kit/MyLib.h"
 #include "meta/economy/CurrencyHelper.h"
 #include "meta/economy/SkinHelper.h"
+#include "run/ambience/ThemeManagerScript.h"
+#include "run/ambience/TimeManager.h"
 #include "run/camera/CameraScript.h"
 #include "run/chisel/ChiselScript.h"
 #include "run/flow/GameStateManager.h"
@@ -267,11 +270,13 @@ void GameScript::Awake()
 
 void GameScript::InitManagers()
 {
-    Call(Links.InitTimeManager);
+    if (TimeManager* time = TimeManager::Instance())
+        time->Init();
     Call(Links.InitBackgroundLoop);
     if (course::LevelManagerScript* levels = course::LevelManagerScript::Instance())
         levels->Init();
-    Call(Links.InitThemeManager);
+    if (ThemeManagerScript* themes = ThemeManagerScript::Instance())
+        themes->Init();
     if (CameraScript* camera = CameraScript::Instance())
         camera->Init();
     Call(Links.InitUIManager);
@@ -316,9 +321,9 @@ void GameScript::WatchDisconnection()
     sdk::FlightModeController* flight = sdk::FlightModeController::Instance();
     if (!flight)
         return;
-    // The time manager pauses the game, so that slow motion and the tweens' scale stay consistent.
-    flight->RegisterToInGameDisconnection([] { Call(Links.PauseGameTime); },
-                                          [] { Call(Links.ResumeGameTime); });
+    // The game stops while the connection is lost and goes on at normal speed when it is back.
+    flight->RegisterToInGameDisconnection([] { engine::Time::SetTimeScale(0); },
+                                          [] { engine::Time::SetTimeScale(1); });
 }
 
 void GameScript::MainMenu()
@@ -328,7 +333,8 @@ void GameScript::MainMenu()
         if (engine::Transform* rig = holder->GetParent())
             foundation::MyLib::RotateObjet(*rig, InitCameraAngle(), nullptr, kCameraMoveSeconds, 0);
     MoveCamera(kMenuCameraPosition);
-    Call(Links.ChangeTheme);
+    if (ThemeManagerScript* themes = ThemeManagerScript::Instance())
+        themes->ChangeTheme();
     ShowInvincibleChisel(kMenuInvincibleSeconds);
     if (Links.ReportMainView)
         Links.ReportMainView(EnergyInUse() ? CurrentEnergy() : -1);

@@ -33,16 +33,9 @@ namespace run
 struct GameScriptLinks
 {
     // Start-up of the managers, in the run controller's order around the level manager and the camera.
-    std::function<void()> InitTimeManager;
     std::function<void()> InitBackgroundLoop;
-    std::function<void()> InitThemeManager;
     std::function<void()> InitUIManager;
     std::function<void()> InitTrackerManager;
-    // The time manager's pause and resume of the game (time scale 0, then back), for the in-game
-    // disconnection pop-up.
-    std::function<void()> PauseGameTime;
-    std::function<void()> ResumeGameTime;
-    std::function<void()> ChangeTheme;
     std::function<void()> HideFeverGauge;
     // Score (0 without a score manager) and the multiplier shown (1).
     std::function<int()> CurrentScore;

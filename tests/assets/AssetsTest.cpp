@@ -37,11 +37,15 @@
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderAssets.h"
 #include "foundation/tech/TimeManager.h"
 #include "foundation/tech/ToastData.h"
 #include "meta/economy/CurrencyHelper.h"
 #include "meta/economy/SkinHelper.h"
+#include "run/ambience/ColorTheme.h"
 #include "run/ambience/SoundManager.h"
+#include "run/ambience/ThemeManagerScript.h"
+#include "run/ambience/TimeManager.h"
 #include "run/behaviours/Floater.h"
 #include "run/breaking/Brick.h"
 #include "run/camera/CameraScript.h"
@@ -630,6 +634,27 @@ TEST_F(AssetsTest, TheSoundManagerOfMainHoldsTheClipNamedAfterEachSound)
             peak = std::max(peak, std::abs(sample));
         EXPECT_NEAR(peak, 0.3f, 0.01f) << sound.name;
     }
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0)
+        << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
+}
+
+TEST_F(AssetsTest, TheThemeManagerOfMainColoursTheMaterialsTheObstaclesShare)
+{
+    engine::LogCapture capture;
+    engine::GameObject::Create("Corvex"); // keeps the run controller from going back to scene 0
+    ASSERT_TRUE(engine::Templates::LoadScene("scenes/Main.json", engine::Runtime::ActiveScene()));
+    const run::ThemeManagerScript* themes = run::ThemeManagerScript::Instance();
+    ASSERT_NE(themes, nullptr);
+    ASSERT_NE(run::TimeManager::Instance(), nullptr);
+    // Obstacles load their materials by path: the same path must give the theme manager's very object.
+    EXPECT_EQ(themes->SawMaterial, engine::RenderAssets::LoadMaterial("materials/Saw.json"));
+    EXPECT_EQ(themes->BrickMaterial, engine::RenderAssets::LoadMaterial("materials/Brick"));
+    ASSERT_NE(themes->BrickMaterial, nullptr);
+    EXPECT_TRUE(themes->BrickMaterial->HasProperty(run::ThemeManagerScript::kBrickLineProperty));
+    ASSERT_GE(themes->ColorThemes.size(), 5u);
+    for (const engine::Handle<run::ColorTheme>& theme : themes->ColorThemes)
+        EXPECT_NE(theme.Get(), nullptr);
+    EXPECT_GT(themes->SmoothTime, 0.0f);
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0)
         << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
 }

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -195,6 +196,23 @@ TEST_F(SoundManagerTest, TheRunControllersSoundSwitchDecidesAndWithoutOneSoundIs
             engine::Runtime::Destroy(game);
         RunFrames(1);
     }
+}
+
+TEST_F(SoundManagerTest, EachSoundCountsThePlayersItMadeAndNoneWhileTheSoundIsOff)
+{
+    EXPECT_TRUE(manager->PlayedCounts().empty());
+    manager->PlaySound(Sounds::COIN, {0, 0, 1}, 1, 1);
+    manager->PlaySound(Sounds::WALL_DESTRUCTION, {0, 0, 2}, 1, 1);
+    manager->PlaySound(Sounds::COIN, {0, 0, 3}, 1, 1.1f);
+
+    engine::GameObject& game = engine::GameObject::Create("Game");
+    game.AddComponent<testing::SoundSwitchGameScript>()->SetSound(false);
+    manager->PlaySound(Sounds::COIN, {0, 0, 4}, 1, 1);
+    manager->PlaySound(Sounds::VICTORY, {0, 0, 5}, 1, 1);
+
+    const std::map<Sounds, int> expected = {{Sounds::WALL_DESTRUCTION, 1}, {Sounds::COIN, 2}};
+    EXPECT_EQ(manager->PlayedCounts(), expected);
+    EXPECT_EQ(Players().size(), 3u);
 }
 
 TEST_F(SoundManagerTest, ASoundWithoutAClipMakesItsPlayerAndStaysSilentAndQuiet)

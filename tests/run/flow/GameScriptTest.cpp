@@ -2,11 +2,16 @@
 
 #include "course/finish/FinishLineScript.h"
 #include "course/level/LevelManagerScript.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Material.h"
 #include "meta/economy/CurrencyHelper.h"
 #include "meta/economy/SkinHelper.h"
+#include "run/ambience/ColorTheme.h"
+#include "run/ambience/ThemeManagerScript.h"
+#include "run/ambience/TimeManager.h"
 #include "run/camera/CameraScript.h"
 #include "run/flow/GameStateManager.h"
 #include "run/flow/RunReport.h"
@@ -67,19 +72,53 @@ protected:
 
 TEST_F(GameScriptTest, TheHelpersAreFoundAndTheManagersStartInOrder)
 {
+    // The time manager remembers the physics step and the theme manager the saw colour at their start-up:
+    // each of the neighbouring steps changes what they read, so what they kept tells when they started.
+    auto* time = engine::GameObject::Create("TimeManager").AddComponent<TimeManager>();
+    auto* themes = engine::GameObject::Create("ThemeManager").AddComponent<ThemeManagerScript>();
+    themes->SawMaterial = engine::Material::Create("Lit", "Saw");
+    engine::Material& saw = *themes->SawMaterial;
+    engine::Time::SetFixedDeltaTime(0.01);
+
     std::vector<std::string> order;
     auto record = [&](const char* name) { return [&order, name] { order.push_back(name); }; };
-    GameScript::Links.InitTimeManager = record("time");
-    GameScript::Links.InitBackgroundLoop = record("background");
-    GameScript::Links.InitThemeManager = record("theme");
-    GameScript::Links.InitUIManager = record("ui");
+    GameScript::Links.InitBackgroundLoop = [&]
+    {
+        order.push_back("background");
+        engine::Time::SetFixedDeltaTime(0.04);
+    };
+    GameScript::Links.InitUIManager = [&]
+    {
+        order.push_back("ui");
+        saw.SetColor(engine::Color::Blue());
+    };
     GameScript::Links.InitTrackerManager = record("tracker");
-    course::LevelManagerScript::OnInitCompleted.Subscribe([&](course::LevelManagerScript&)
-                                                          { order.push_back("level"); });
+    course::LevelManagerScript::OnInitCompleted.Subscribe(
+        [&](course::LevelManagerScript&)
+        {
+            order.push_back("level");
+            saw.SetColor(engine::Color::Green());
+        });
     MakeScene();
-    EXPECT_THAT(order, ElementsAre("time", "background", "level", "theme", "ui", "tracker"));
+    EXPECT_THAT(order, ElementsAre("background", "level", "ui", "tracker"));
+    EXPECT_FLOAT_EQ(time->initFixedDeltaTime, 0.01f) << "the time manager starts first";
+    EXPECT_EQ(themes->InitSawColor, engine::Color::Green()) << "the theme manager starts after the level";
     EXPECT_EQ(game->CurrencyHelper(), currency);
     EXPECT_NE(game->SkinHelper(), nullptr);
+}
+
+TEST_F(GameScriptTest, EachMainMenuDrawsTheLevelsTheme)
+{
+    auto* themes = engine::GameObject::Create("ThemeManager").AddComponent<ThemeManagerScript>();
+    auto* theme = engine::GameObject::Create("Theme").AddComponent<ColorTheme>();
+    themes->ColorThemes.push_back(theme);
+    MakeScene();
+    EXPECT_EQ(themes->CurrentTheme.Get(), nullptr);
+    RunFrames(1);
+    EXPECT_EQ(themes->CurrentTheme.Get(), theme) << "the first frame opens the main menu";
+    themes->CurrentTheme = nullptr;
+    game->MainMenu();
+    EXPECT_EQ(themes->CurrentTheme.Get(), theme);
 }
 
 TEST_F(GameScriptTest, TheFirstMainMenuWaitsAndLaterOnesStartWhenEnergyAllows)
