@@ -646,9 +646,9 @@ TEST_F(AssetsTest, TheThemeManagerOfMainColoursTheMaterialsTheObstaclesShare)
     const run::ThemeManagerScript* themes = run::ThemeManagerScript::Instance();
     ASSERT_NE(themes, nullptr);
     ASSERT_NE(run::TimeManager::Instance(), nullptr);
-    // Obstacles load their materials by path: the same path must give the theme manager's very object.
+    // Obstacles name their materials by the same path: it must give the theme manager's very object.
     EXPECT_EQ(themes->SawMaterial, engine::RenderAssets::LoadMaterial("materials/Saw.json"));
-    EXPECT_EQ(themes->BrickMaterial, engine::RenderAssets::LoadMaterial("materials/Brick"));
+    EXPECT_EQ(themes->BrickMaterial, engine::RenderAssets::LoadMaterial("materials/Brick.json"));
     ASSERT_NE(themes->BrickMaterial, nullptr);
     EXPECT_TRUE(themes->BrickMaterial->HasProperty(run::ThemeManagerScript::kBrickLineProperty));
     ASSERT_GE(themes->ColorThemes.size(), 5u);
