@@ -87,19 +87,28 @@ std::shared_ptr<Material> BuildMaterial(const nlohmann::json& document, const st
     return material;
 }
 
+// A material asset may be named with or without its ".json": both spellings are one shared material.
+std::string_view MaterialKey(std::string_view path)
+{
+    constexpr std::string_view kExtension = ".json";
+    if (path.ends_with(kExtension))
+        path.remove_suffix(kExtension.size());
+    return path;
+}
+
 } // namespace
 
 std::shared_ptr<Material> RenderAssets::LoadMaterial(std::string_view path)
 {
     Cache<Material>& cache = MaterialCache();
-    if (auto found = cache.find(path); found != cache.end())
+    if (auto found = cache.find(MaterialKey(path)); found != cache.end())
         return found->second;
     std::string resolved;
     std::optional<nlohmann::json> document =
         Resources::ReadDocument(path, "material", kLoadMaterial, &resolved);
     std::shared_ptr<Material> material = document ? BuildMaterial(*document, resolved) : nullptr;
     if (material)
-        cache.emplace(std::string(path), material);
+        cache.emplace(std::string(MaterialKey(path)), material);
     return material;
 }
 

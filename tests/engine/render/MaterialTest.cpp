@@ -116,6 +116,7 @@ TEST_F(MaterialFiles, LoadEveryKeyAndShareOneMaterialPerPath)
     EXPECT_EQ(brick->GetMainTextureOffset(), Vector2(0.5f, 0));
     EXPECT_EQ(brick->GetBlendMode(), BlendMode::Transparent);
     EXPECT_EQ(RenderAssets::LoadMaterial("materials/Brick"), brick);
+    EXPECT_EQ(RenderAssets::LoadMaterial("materials/Brick.json"), brick) << "one material for both spellings";
 }
 
 TEST_F(MaterialFiles, BadValuesAreLoggedWithTheFileAndKeyAndKeepTheirDefaults)
