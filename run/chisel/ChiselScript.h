@@ -53,15 +53,8 @@ struct ChiselScriptLinks
     std::function<void(int)> AddToMultiplicator;
     std::function<void()> ResetMultiplicator;
     std::function<void(const engine::Vector3&)> PlaceMultiplicator;
-    // The run's statistics: the largest roll, a roll created, the fever used.
-    std::function<void(int)> SetLargestRoll;
-    std::function<void()> CountRollCreated;
-    std::function<void()> SetFeverUsed;
     // Slow motion (factor, seconds).
     std::function<void(float, float)> StartSlowMotion;
-    // Spare lives: how many, and spending one (which shows the chisel again).
-    std::function<int()> LivesCount;
-    std::function<void()> UseLife;
     // The wheel's shield: active, and using it up.
     std::function<bool()> ShieldActivated;
     std::function<void()> UseShield;

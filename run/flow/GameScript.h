@@ -37,7 +37,6 @@ struct GameScriptLinks
     std::function<void()> InitBackgroundLoop;
     std::function<void()> InitThemeManager;
     std::function<void()> InitUIManager;
-    std::function<void()> InitTrackerManager;
     // The time manager's pause and resume of the game (time scale 0, then back), for the in-game
     // disconnection pop-up.
     std::function<void()> PauseGameTime;

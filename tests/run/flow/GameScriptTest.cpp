@@ -10,6 +10,7 @@
 #include "run/camera/CameraScript.h"
 #include "run/flow/GameStateManager.h"
 #include "run/flow/RunReport.h"
+#include "run/score/TrackerManager.h"
 #include "tests/sdk/SdkFixture.h"
 
 #include <gmock/gmock.h>
@@ -72,12 +73,13 @@ TEST_F(GameScriptTest, TheHelpersAreFoundAndTheManagersStartInOrder)
     GameScript::Links.InitTimeManager = record("time");
     GameScript::Links.InitBackgroundLoop = record("background");
     GameScript::Links.InitThemeManager = record("theme");
-    GameScript::Links.InitUIManager = record("ui");
-    GameScript::Links.InitTrackerManager = record("tracker");
+    const TrackerManager& tracker = *engine::GameObject::Create("Tracker").AddComponent<TrackerManager>();
+    GameScript::Links.InitUIManager = [&] { order.push_back(tracker.CurrentRunData() ? "tracker" : "ui"); };
     course::LevelManagerScript::OnInitCompleted.Subscribe([&](course::LevelManagerScript&)
                                                           { order.push_back("level"); });
     MakeScene();
-    EXPECT_THAT(order, ElementsAre("time", "background", "level", "theme", "ui", "tracker"));
+    EXPECT_THAT(order, ElementsAre("time", "background", "level", "theme", "ui"));
+    EXPECT_NE(tracker.CurrentRunData(), nullptr) << "the tracker starts last";
     EXPECT_EQ(game->CurrencyHelper(), currency);
     EXPECT_NE(game->SkinHelper(), nullptr);
 }
