@@ -22,6 +22,7 @@
 #include "run/fx/FxManager.h"
 #include "run/roll/SpiralMesh.h"
 #include "run/roll/SpiralScrit.h"
+#include "run/score/TrackerManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -79,6 +80,13 @@ constexpr float kFinishCameraSmoothTime = 0.5f;
 // The fever.
 constexpr double kFeverEffectExtraLifetime = 2;
 constexpr double kCancelledFeverEffectLifetime = 3;
+
+// The run statistics' current record; nullptr without a tracker or before its Init.
+RunData* CurrentRunData()
+{
+    const TrackerManager* tracker = TrackerManager::Instance();
+    return tracker ? tracker->CurrentRunData().get() : nullptr;
+}
 
 int LevelIndex()
 {
@@ -201,8 +209,8 @@ void ChiselScript::CreateSpiral()
     transform.SetLocalPosition(engine::Vector3::Zero());
     Vibrate(HapticTypes::LightImpact);
     CurrentSpiral = spiral;
-    if (Links.CountRollCreated)
-        Links.CountRollCreated();
+    if (RunData* record = CurrentRunData())
+        ++record->NbRollsCreated;
 }
 
 void ChiselScript::FormSpiral(float thickness, float lenght)
@@ -233,8 +241,8 @@ void ChiselScript::FormSpiral(float thickness, float lenght)
     GameScript* game = GameScript::Instance();
     if (game)
         game->AddPoints(lenght);
-    if (Links.SetLargestRoll)
-        Links.SetLargestRoll(static_cast<int>(totalLenght));
+    if (TrackerManager* tracker = TrackerManager::Instance())
+        tracker->SetLargestRoll(static_cast<int>(totalLenght));
     if (game && ImproveDiggingParticleABtest && IsBonusLevel())
         game->AddCoins(lenght);
     MaybeLoadFever(totalLenght);
@@ -407,8 +415,8 @@ engine::Routine ChiselScript::StartFeverAfter(float delay)
 {
     co_await engine::WaitForSeconds(delay);
     m_FeverStartRoutine = {};
-    if (Links.SetFeverUsed)
-        Links.SetFeverUsed();
+    if (RunData* record = CurrentRunData())
+        record->FeverUsed = true;
     if (Links.ChangeGameplay)
         Links.ChangeGameplay(IsCohort("BoxingGlove") ? GameplayType::BOXING_GLOVE : GameplayType::FEVER);
     StartRoutine(RequestFeverStopAfter(FeverDuration));

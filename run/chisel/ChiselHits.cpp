@@ -13,6 +13,7 @@
 #include "run/ambience/SoundManager.h"
 #include "run/breaking/IBreakable.h"
 #include "run/chisel/ChiselColliderScript.h"
+#include "run/chisel/ChiselLivesManager.h"
 #include "run/fx/CutParticlesScript.h"
 #include "run/fx/SpeedWaveScript.h"
 #include "run/roll/SpiralScrit.h"
@@ -114,10 +115,9 @@ void ChiselScript::LoseFrontContest(IBreakable& obstacle)
         return;
     }
     BreakChisel(0, 0);
-    if (Links.LivesCount && Links.LivesCount() >= 1)
+    if (ChiselLivesManager* lives = ChiselLivesManager::Instance(); lives && lives->LivesCount() >= 1)
     {
-        if (Links.UseLife)
-            Links.UseLife();
+        lives->UseLife();
         return;
     }
     course::Objective::NotifyLose.Raise(LossPosition());

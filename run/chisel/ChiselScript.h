@@ -53,13 +53,6 @@ struct ChiselScriptLinks
     std::function<void(int)> AddToMultiplicator;
     std::function<void()> ResetMultiplicator;
     std::function<void(const engine::Vector3&)> PlaceMultiplicator;
-    // The run's statistics: the largest roll, a roll created, the fever used.
-    std::function<void(int)> SetLargestRoll;
-    std::function<void()> CountRollCreated;
-    std::function<void()> SetFeverUsed;
-    // Spare lives: how many, and spending one (which shows the chisel again).
-    std::function<int()> LivesCount;
-    std::function<void()> UseLife;
     // The wheel's shield: active, and using it up.
     std::function<bool()> ShieldActivated;
     std::function<void()> UseShield;

@@ -25,6 +25,7 @@
 #include "run/chisel/ChiselScript.h"
 #include "run/flow/GameStateManager.h"
 #include "run/fx/FxManager.h"
+#include "run/score/TrackerManager.h"
 #include "sdk/Corvex.h"
 #include "sdk/offline/FlightModeController.h"
 
@@ -282,7 +283,8 @@ void GameScript::InitManagers()
     Call(Links.InitUIManager);
     if (FxManager* effects = FxManager::Instance())
         effects->Init();
-    Call(Links.InitTrackerManager);
+    if (TrackerManager* tracker = TrackerManager::Instance())
+        tracker->Init();
 }
 
 void GameScript::OnEnable()

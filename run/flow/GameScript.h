@@ -35,7 +35,6 @@ struct GameScriptLinks
     // Start-up of the managers, in the run controller's order around the level manager and the camera.
     std::function<void()> InitBackgroundLoop;
     std::function<void()> InitUIManager;
-    std::function<void()> InitTrackerManager;
     std::function<void()> HideFeverGauge;
     // Score (0 without a score manager) and the multiplier shown (1).
     std::function<int()> CurrentScore;

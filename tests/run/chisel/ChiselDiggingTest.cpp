@@ -4,6 +4,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "run/behaviours/InterpolateOnFirstFrame.h"
+#include "run/score/TrackerManager.h"
 #include "sdk/config/ABTestLoader.h"
 #include "tests/run/chisel/DiggingFixture.h"
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <vector>
 
@@ -33,6 +35,13 @@ protected:
         RecordingSection& log = AddSection(*element, 0, 0, 48);
         MakeStartedChisel();
         return log;
+    }
+    // The run statistics, started, and their current record.
+    static std::shared_ptr<const RunData> MakeTracker()
+    {
+        TrackerManager* tracker = engine::GameObject::Create("TrackerManager").AddComponent<TrackerManager>();
+        tracker->Init();
+        return tracker->CurrentRunData();
     }
     // Holds the finger down over the log until the roll exists (at most a second).
     SpiralScrit& DigUntilRoll()
@@ -139,8 +148,7 @@ TEST_F(ChiselDiggingTest, TheBoxingGloveMarksNoDigPoints)
 
 TEST_F(ChiselDiggingTest, ARollStartsOnlyInsideTheLogAndIsReleasedPastItsEnd)
 {
-    int rollsCreated = 0;
-    ChiselScript::Links.CountRollCreated = [&] { ++rollsCreated; };
+    const std::shared_ptr<const RunData> record = MakeTracker();
     RecordingSection& log = MakeLog();
     // The lead-in before the log's start finds the section but is not ready to dig.
     chisel->GetTransform().SetPosition({0, 0, -1.5f});
@@ -153,7 +161,7 @@ TEST_F(ChiselDiggingTest, ARollStartsOnlyInsideTheLogAndIsReleasedPastItsEnd)
 
     chisel->SetSpeed(12);
     SpiralScrit& spiral = DigUntilRoll();
-    EXPECT_EQ(rollsCreated, 1);
+    EXPECT_EQ(record->NbRollsCreated, 1);
     EXPECT_EQ(spiral.GetTransform().GetParent(), &Blade());
     EXPECT_EQ(spiral.Section.Get(), &log);
     // It starts narrow (the stronger-roll cohort switch is on by default).
@@ -164,14 +172,13 @@ TEST_F(ChiselDiggingTest, ARollStartsOnlyInsideTheLogAndIsReleasedPastItsEnd)
     for (int i = 0; i < 8; ++i)
         FrameWithBladeAt(49 + i);
     EXPECT_FALSE(chisel->CurrentSpiral) << "no section under the blade releases the roll";
-    EXPECT_EQ(rollsCreated, 1);
+    EXPECT_EQ(record->NbRollsCreated, 1);
 }
 
 TEST_F(ChiselDiggingTest, EachGrowthStepFeedsSpeedLargestRollMultiplierAndDugLength)
 {
-    std::vector<int> largest;
+    const std::shared_ptr<const RunData> record = MakeTracker();
     int multiplierSteps = 0;
-    ChiselScript::Links.SetLargestRoll = [&](int lenght) { largest.push_back(lenght); };
     ChiselScript::Links.AddToMultiplicator = [&](int step) { multiplierSteps += step; };
     MakeLog();
     chisel->IncreaseLenghtMultiplicator = 1;
@@ -186,8 +193,8 @@ TEST_F(ChiselDiggingTest, EachGrowthStepFeedsSpeedLargestRollMultiplierAndDugLen
     EXPECT_NEAR(chisel->GetSpeed(), speedBefore + 2.0f * frames * float(kFrame), 1e-3);
     const float advance = course::LevelManagerScript::Instance()->LenghtRecovered() - dugBefore;
     EXPECT_NEAR(advance, (speedBefore + 1) * frames * float(kFrame), 0.05f);
-    ASSERT_FALSE(largest.empty());
-    EXPECT_EQ(largest.back(), static_cast<int>(spiral.GetTotalLenght()));
+    ASSERT_GT(spiral.GetTotalLenght(), 1);
+    EXPECT_EQ(record->LargestRoll, static_cast<int>(spiral.GetTotalLenght()));
     // A step each time more than 1 unit has grown since the last one.
     EXPECT_NEAR(multiplierSteps, advance / 1.2f, 2.5f);
     EXPECT_GT(SectionsOf(spiral), frames);
@@ -422,9 +429,8 @@ protected:
     {
         ChiselDiggingTest::SetUp();
         ChiselScript::Links.ChangeGameplay = [this](GameplayType type) { gameplays.push_back(type); };
-        ChiselScript::Links.SetFeverUsed = [this] { ++feverUsed; };
+        record = MakeTracker();
         gameplays.clear();
-        feverUsed = 0;
     }
     int Fevers() const { return static_cast<int>(std::ranges::count(gameplays, GameplayType::FEVER)); }
     // The chisel with the fever's delay at 0.25 s (16 frames; else the configuration's) and its duration at
@@ -439,7 +445,7 @@ protected:
     }
 
     std::vector<GameplayType> gameplays;
-    int feverUsed = 0;
+    std::shared_ptr<const RunData> record;
 };
 
 TEST_F(FeverTest, TheFeverStartsAfterTheDelayAndAsksToStopAfterItsDuration)
@@ -450,9 +456,10 @@ TEST_F(FeverTest, TheFeverStartsAfterTheDelayAndAsksToStopAfterItsDuration)
     EXPECT_EQ(chisel->FeverEffect->GetTransform().GetParent(), &Blade());
     Frames(15);
     EXPECT_TRUE(gameplays.empty());
+    EXPECT_FALSE(record->FeverUsed);
     Frames(1);
     EXPECT_EQ(gameplays, std::vector<GameplayType>{GameplayType::FEVER});
-    EXPECT_EQ(feverUsed, 1);
+    EXPECT_TRUE(record->FeverUsed);
     Frames(31);
     EXPECT_FALSE(chisel->RequestStopFever);
     Frames(1);
@@ -502,7 +509,7 @@ TEST_F(FeverTest, ACancelledLoadNeverStarts)
         EXPECT_FALSE(chisel->FeverEffect);
         Frames(32);
         EXPECT_EQ(Fevers(), 0);
-        EXPECT_EQ(feverUsed, 0);
+        EXPECT_FALSE(record->FeverUsed);
         TearDown();
         SetUp();
     }

@@ -5,6 +5,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "run/chisel/ChiselLivesManager.h"
 #include "tests/run/chisel/DiggingFixture.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,16 @@ protected:
     {
         return MakeObstacle({50, 0, z}, resistance);
     }
+    // The spare lives with `count` spares of the chisel's skin, there after one frame.
+    static ChiselLivesManager& MakeLives(int count)
+    {
+        ChiselLivesManager* lives =
+            engine::GameObject::Create("ChiselLivesManager").AddComponent<ChiselLivesManager>();
+        for (int i = 0; i < count; ++i)
+            lives->AddLife(0);
+        Frames();
+        return *lives;
+    }
     bool BladeColliderOn() const { return chisel->Chisel->GetComponent<engine::BoxCollider>()->IsEnabled(); }
     bool FrontColliderOn() const { return frontScript->HisCollider()->IsEnabled(); }
 
@@ -104,12 +115,11 @@ TEST_P(HitOutcomeTest, TheFrontHitSettlesTheContestInOrder)
 {
     const OutcomeCase& c = GetParam();
     int shieldUsed = 0;
-    int livesUsed = 0;
     ChiselScript::Links.ShieldActivated = [&] { return c.shield && shieldUsed == 0; };
     ChiselScript::Links.UseShield = [&] { ++shieldUsed; };
-    ChiselScript::Links.LivesCount = [&] { return c.lives - livesUsed; };
-    ChiselScript::Links.UseLife = [&] { ++livesUsed; };
     MakeHitChisel();
+    const ChiselLivesManager& lives = MakeLives(c.lives);
+    ASSERT_EQ(lives.LivesCount(), c.lives);
     chisel->SetStrength(c.strength);
     if (c.invincible)
         chisel->StartInvincibility(10);
@@ -129,7 +139,7 @@ TEST_P(HitOutcomeTest, TheFrontHitSettlesTheContestInOrder)
     EXPECT_NEAR(chisel->GetSpeed(), c.lostContest ? 14 : 15, 0.1f);
     EXPECT_EQ(chisel->IsBroken(), c.chiselBroken);
     EXPECT_EQ(shieldUsed, c.shieldUsed ? 1 : 0);
-    EXPECT_EQ(livesUsed, c.lifeUsed ? 1 : 0);
+    EXPECT_EQ(c.lives - lives.LivesCount(), c.lifeUsed ? 1 : 0);
     EXPECT_EQ(losses, c.loss ? std::vector<float>{35} : std::vector<float>{});
 }
 
@@ -164,16 +174,16 @@ TEST_F(ChiselHitsTest, WhatIsNoObstacleIsNotContested)
 
 TEST_F(ChiselHitsTest, TwoHitsInOneStepLoseOnce)
 {
-    int livesUsed = 0;
-    ChiselScript::Links.LivesCount = [] { return 5; };
-    ChiselScript::Links.UseLife = [&] { ++livesUsed; };
     MakeHitChisel();
+    ChiselLivesManager& lives = MakeLives(5);
     Hit(Obstacle(10, 2));
     Hit(Obstacle(11, 2));
     StepPhysics();
-    EXPECT_EQ(livesUsed, 1);
+    EXPECT_EQ(lives.LivesCount(), 4);
+    EXPECT_TRUE(chisel->InvincibilityON()) << "a spent life protects for 2 s";
 
-    ChiselScript::Links.LivesCount = nullptr;
+    engine::Runtime::Destroy(&lives.GetGameObject());
+    chisel->StopInvincibility();
     chisel->ShowChisel(0);
     Frames();
     ASSERT_FALSE(chisel->IsBroken());

@@ -15,6 +15,7 @@
 #include "run/camera/CameraScript.h"
 #include "run/flow/GameStateManager.h"
 #include "run/flow/RunReport.h"
+#include "run/score/TrackerManager.h"
 #include "tests/sdk/SdkFixture.h"
 
 #include <gmock/gmock.h>
@@ -81,18 +82,17 @@ TEST_F(GameScriptTest, TheHelpersAreFoundAndTheManagersStartInOrder)
     engine::Time::SetFixedDeltaTime(0.01);
 
     std::vector<std::string> order;
-    auto record = [&](const char* name) { return [&order, name] { order.push_back(name); }; };
     GameScript::Links.InitBackgroundLoop = [&]
     {
         order.push_back("background");
         engine::Time::SetFixedDeltaTime(0.04);
     };
+    const TrackerManager& tracker = *engine::GameObject::Create("Tracker").AddComponent<TrackerManager>();
     GameScript::Links.InitUIManager = [&]
     {
-        order.push_back("ui");
+        order.push_back(tracker.CurrentRunData() ? "tracker" : "ui");
         saw.SetColor(engine::Color::Blue());
     };
-    GameScript::Links.InitTrackerManager = record("tracker");
     course::LevelManagerScript::OnInitCompleted.Subscribe(
         [&](course::LevelManagerScript&)
         {
@@ -100,9 +100,10 @@ TEST_F(GameScriptTest, TheHelpersAreFoundAndTheManagersStartInOrder)
             saw.SetColor(engine::Color::Green());
         });
     MakeScene();
-    EXPECT_THAT(order, ElementsAre("background", "level", "ui", "tracker"));
+    EXPECT_THAT(order, ElementsAre("background", "level", "ui"));
     EXPECT_FLOAT_EQ(time->initFixedDeltaTime, 0.01f) << "the time manager starts first";
     EXPECT_EQ(themes->InitSawColor, engine::Color::Green()) << "the theme manager starts after the level";
+    EXPECT_NE(tracker.CurrentRunData(), nullptr) << "the tracker starts last";
     EXPECT_EQ(game->CurrencyHelper(), currency);
     EXPECT_NE(game->SkinHelper(), nullptr);
 }
