@@ -22,6 +22,7 @@
 #include "run/fx/FxManager.h"
 #include "run/roll/SpiralMesh.h"
 #include "run/roll/SpiralScrit.h"
+#include "run/score/MultiplicatorScript.h"
 #include "run/score/TrackerManager.h"
 
 #include <algorithm>
@@ -232,8 +233,8 @@ void ChiselScript::FormSpiral(float thickness, float lenght)
     if (MultiplicatorSpiralLenght > IncreaseLenghtMultiplicator)
     {
         MultiplicatorSpiralLenght = 0;
-        if (Links.AddToMultiplicator)
-            Links.AddToMultiplicator(1);
+        if (MultiplicatorScript* multiplicator = MultiplicatorScript::Instance())
+            multiplicator->AddToMultiplicator(1);
     }
     const float totalLenght = spiral->GetTotalLenght();
     TickWhileGrowing(lenght, totalLenght);
@@ -365,8 +366,8 @@ void ChiselScript::ThrowSpiral(SpiralScrit& spiral)
 
     LenghtVibration = 0;
     MultiplicatorSpiralLenght = 0;
-    if (Links.ResetMultiplicator)
-        Links.ResetMultiplicator();
+    if (MultiplicatorScript* multiplicator = MultiplicatorScript::Instance())
+        multiplicator->ResetMultiplicator();
     if (IsBonusLevel() && !ImproveDiggingParticleABtest)
         PayThrowCoins(spiral);
     // Cleared before the finish-mode branch, whose ChiselUp releases the roll again.

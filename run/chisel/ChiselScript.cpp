@@ -22,6 +22,7 @@
 #include "run/input/ControllerManager.h"
 #include "run/input/JoystickScript.h"
 #include "run/roll/SpiralScrit.h"
+#include "run/score/MultiplicatorScript.h"
 #include "sdk/Corvex.h"
 #include "sdk/config/ABTestLoader.h"
 
@@ -414,8 +415,10 @@ void ChiselScript::MoveForward(float length)
     }
     if (CutParticlesScript* particles = CutParticles.Get())
         particles->GetTransform().SetLocalPosition({blade.x, 0, blade.z});
-    if (const SpiralScrit* spiral = CurrentSpiral.Get(); spiral && Links.PlaceMultiplicator)
-        Links.PlaceMultiplicator(BladePosition() + engine::Vector3{0, 2 * spiral->GetRadius(), 0});
+    MultiplicatorScript* multiplicator = MultiplicatorScript::Instance();
+    if (const SpiralScrit* spiral = CurrentSpiral.Get(); spiral && multiplicator)
+        multiplicator->GetTransform().SetPosition(BladePosition() +
+                                                  engine::Vector3{0, 2 * spiral->GetRadius(), 0});
 }
 
 void ChiselScript::ReportDugLength(float length)

@@ -25,6 +25,8 @@
 #include "run/chisel/ChiselScript.h"
 #include "run/flow/GameStateManager.h"
 #include "run/fx/FxManager.h"
+#include "run/score/MultiplicatorScript.h"
+#include "run/score/ScoreManager.h"
 #include "run/score/TrackerManager.h"
 #include "sdk/Corvex.h"
 #include "sdk/offline/FlightModeController.h"
@@ -112,7 +114,15 @@ int CurrentEnergy()
 
 int CurrentScore()
 {
-    return Ask(GameScript::Links.CurrentScore, 0);
+    const ScoreManager* score = ScoreManager::Instance();
+    return score ? score->CurrentScore() : 0;
+}
+
+// The multiplier shown above the roll; 1 without one.
+int Multiplicator()
+{
+    const MultiplicatorScript* multiplicator = MultiplicatorScript::Instance();
+    return multiplicator ? multiplicator->GetMultiplicator() : 1;
 }
 
 int ClampToInt(std::int64_t value)
@@ -430,8 +440,8 @@ void GameScript::RealGameOver()
     if (Links.ReportGameFinished)
         Links.ReportGameFinished(false, score);
     sdk::Corvex::TrackCustomEvent(std::string(kLevelEvent), properties);
-    if (Links.BestScore && Links.SetBestScore && Links.BestScore() < score)
-        Links.SetBestScore(score);
+    if (ScoreManager* scores = ScoreManager::Instance(); scores && scores->BestScore() < score)
+        scores->SetBestScore(score);
 }
 
 void GameScript::Revive()
@@ -468,12 +478,13 @@ void GameScript::AddPoints(float lenght)
 {
     LenghtPoint += lenght;
     const int count = CountMarks(LenghtPoint, PreviousLenghtPoint, kPointMarkLenght);
-    if (count <= 0 || !Links.AddScore)
+    ScoreManager* score = ScoreManager::Instance();
+    if (count <= 0 || !score)
         return;
-    double points = static_cast<double>(count) * LevelIndex() * Ask(Links.Multiplicator, 1);
+    double points = static_cast<double>(count) * LevelIndex() * Multiplicator();
     if (const std::optional<float> wheel = Ask(Links.WheelScoreMultiplier, std::optional<float>{}))
         points *= *wheel;
-    Links.AddScore(ClampToInt(static_cast<std::int64_t>(points)));
+    score->AddToCurrentScore(ClampToInt(static_cast<std::int64_t>(points)));
 }
 
 void GameScript::AddCoins(float lenght)

@@ -36,12 +36,6 @@ struct GameScriptLinks
     std::function<void()> InitBackgroundLoop;
     std::function<void()> InitUIManager;
     std::function<void()> HideFeverGauge;
-    // Score (0 without a score manager) and the multiplier shown (1).
-    std::function<int()> CurrentScore;
-    std::function<void(int points)> AddScore;
-    std::function<int()> BestScore;
-    std::function<void(int score)> SetBestScore;
-    std::function<int()> Multiplicator;
     // The wheel's multipliers while the wheel is in use (nullopt: not in use).
     std::function<std::optional<float>()> WheelCoinMultiplier;
     std::function<std::optional<float>()> WheelScoreMultiplier;

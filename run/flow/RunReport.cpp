@@ -9,6 +9,7 @@
 #include "run/flow/GameScript.h"
 #include "run/flow/GameStateManager.h"
 #include "run/flow/RunRecorder.h"
+#include "run/score/ScoreManager.h"
 
 #include <algorithm>
 #include <string>
@@ -57,7 +58,8 @@ nlohmann::ordered_json RunReport()
     run["bladeDown"] = chisel ? Json(chisel->ChiselIsDown) : Json(nullptr);
     run["lengthDug"] = levels ? Json(levels->LenghtRecovered()) : Json(nullptr);
     run["lengthToDig"] = levels ? Json(levels->GetLenghtToDig()) : Json(nullptr);
-    run["score"] = GameScript::Links.CurrentScore ? Json(GameScript::Links.CurrentScore()) : Json(nullptr);
+    const ScoreManager* score = ScoreManager::Instance();
+    run["score"] = score ? Json(score->CurrentScore()) : Json(nullptr);
     run["coins"] = game ? Json(game->Credits()) : Json(nullptr);
     run["keys"] = game ? Json(game->KeyCollected()) : Json(nullptr);
     run["pathElements"] = levels ? LivePathElements(*levels) : Json(nullptr);

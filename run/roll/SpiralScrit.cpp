@@ -23,6 +23,7 @@
 #include "run/flow/GameStateManager.h"
 #include "run/fx/FxManager.h"
 #include "run/roll/SpiralMesh.h"
+#include "run/score/ScoreManager.h"
 #include "sdk/config/CohortNames.h"
 
 #include <algorithm>
@@ -306,8 +307,8 @@ void SpiralScrit::OnTriggerEnter(engine::Collider& other)
     IBreakable* breakable = other.GetGameObject().GetComponent<IBreakable>();
     if (!breakable || !CanBreak(*breakable))
         return;
-    if (GameScript::Links.AddScore)
-        GameScript::Links.AddScore(CurrentLevelIndex() * kScorePerLevelPerBreak);
+    if (ScoreManager* score = ScoreManager::Instance())
+        score->AddToCurrentScore(CurrentLevelIndex() * kScorePerLevelPerBreak);
     breakable->Break(*this);
 }
 

@@ -26,6 +26,8 @@ public:
     int CurrentScore() const { return m_Score; }
     // Negative values store 0; a raise also reports its gain.
     void SetCurrentScore(int value);
+    // CurrentScore + points, saturating at the int range instead of wrapping.
+    void AddToCurrentScore(int points);
     // Read from the preferences on first use; 0 until a best score is stored.
     int BestScore();
     void SetBestScore(int value);
@@ -39,9 +41,13 @@ protected:
     void OnDestroySpecific() override;
 
 private:
+    // Logs, once per manager, that breaks score `scored` for want of the `missing` manager.
+    void WarnMissingManager(std::string_view missing, std::string_view scored);
+
     int m_BestScore = -1;
     int m_Score = 0;
     engine::EventToken m_BreakToken;
+    bool m_MissingManagerLogged = false;
 };
 
 } // namespace run

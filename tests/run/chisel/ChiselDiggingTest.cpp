@@ -4,6 +4,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "run/behaviours/InterpolateOnFirstFrame.h"
+#include "run/score/MultiplicatorScript.h"
 #include "run/score/TrackerManager.h"
 #include "sdk/config/ABTestLoader.h"
 #include "tests/run/chisel/DiggingFixture.h"
@@ -178,8 +179,8 @@ TEST_F(ChiselDiggingTest, ARollStartsOnlyInsideTheLogAndIsReleasedPastItsEnd)
 TEST_F(ChiselDiggingTest, EachGrowthStepFeedsSpeedLargestRollMultiplierAndDugLength)
 {
     const std::shared_ptr<const RunData> record = MakeTracker();
-    int multiplierSteps = 0;
-    ChiselScript::Links.AddToMultiplicator = [&](int step) { multiplierSteps += step; };
+    const MultiplicatorScript& multiplicator =
+        *engine::GameObject::Create("Multiplicator").AddComponent<MultiplicatorScript>();
     MakeLog();
     chisel->IncreaseLenghtMultiplicator = 1;
     SpiralScrit& spiral = DigUntilRoll();
@@ -196,8 +197,14 @@ TEST_F(ChiselDiggingTest, EachGrowthStepFeedsSpeedLargestRollMultiplierAndDugLen
     ASSERT_GT(spiral.GetTotalLenght(), 1);
     EXPECT_EQ(record->LargestRoll, static_cast<int>(spiral.GetTotalLenght()));
     // A step each time more than 1 unit has grown since the last one.
-    EXPECT_NEAR(multiplierSteps, advance / 1.2f, 2.5f);
+    EXPECT_NEAR(multiplicator.GetMultiplicator() - 1, advance / 1.2f, 2.5f);
     EXPECT_GT(SectionsOf(spiral), frames);
+    const engine::Vector3 above = chisel->BladePosition() + engine::Vector3{0, 2 * spiral.GetRadius(), 0};
+    EXPECT_LT(engine::Vector3::Distance(multiplicator.GetTransform().GetPosition(), above), 0.05f)
+        << "the multiplier follows above the roll";
+
+    chisel->BreakSpiral();
+    EXPECT_EQ(multiplicator.GetMultiplicator(), 1) << "releasing the roll resets the multiplier";
 }
 
 TEST_F(ChiselDiggingTest, TheTickSpacingShrinksAndItsPitchRisesWithTheRollsLength)

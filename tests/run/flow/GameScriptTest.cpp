@@ -15,6 +15,8 @@
 #include "run/camera/CameraScript.h"
 #include "run/flow/GameStateManager.h"
 #include "run/flow/RunReport.h"
+#include "run/score/MultiplicatorScript.h"
+#include "run/score/ScoreManager.h"
 #include "run/score/TrackerManager.h"
 #include "tests/sdk/SdkFixture.h"
 
@@ -159,15 +161,36 @@ TEST_F(GameScriptTest, OnLevelOneTheFirstFrameStartsTheRun)
 TEST_F(GameScriptTest, PointMarksAreCountedAsSoonAsTheLengthPassesThem)
 {
     MakeScene(3);
-    std::vector<int> points;
-    GameScript::Links.AddScore = [&](int added) { points.push_back(added); };
     game->AddPoints(0.1f);
+    EXPECT_EQ(game->GetLevelScore(), 0) << "no score manager: nothing to add to";
+
+    ScoreManager& score = *engine::GameObject::Create("ScoreManager").AddComponent<ScoreManager>();
+    MultiplicatorScript& multiplicator =
+        *engine::GameObject::Create("Multiplicator").AddComponent<MultiplicatorScript>();
+    std::vector<int> points;
+    ScoreManager::OnScoreAdded.Subscribe([&](int added) { points.push_back(added); });
+    game->AddPoints(0.95f); // 1.05: mark 2
     game->AddPoints(0.2f);
     EXPECT_THAT(points, ElementsAre(3)) << "one mark at level 3, then none";
-    GameScript::Links.Multiplicator = [] { return 2; };
+    multiplicator.SetMultiplicator(2);
     GameScript::Links.WheelScoreMultiplier = [] { return std::optional<float>(1.5f); };
-    game->AddPoints(2.0f); // 2.3: marks 2 and 3
+    game->AddPoints(2.0f); // 3.25: marks 3 and 4
     EXPECT_THAT(points, ElementsAre(3, 18));
+    EXPECT_EQ(score.CurrentScore(), 21);
+}
+
+TEST_F(GameScriptTest, TheFinalGameOverRaisesTheBestScoreOnlyWhenBeaten)
+{
+    MakeScene();
+    ScoreManager& score = *engine::GameObject::Create("ScoreManager").AddComponent<ScoreManager>();
+    score.SetBestScore(50);
+    score.SetCurrentScore(40);
+    game->RealGameOver();
+    EXPECT_EQ(score.BestScore(), 50);
+    score.SetCurrentScore(70);
+    game->RealGameOver();
+    EXPECT_EQ(score.BestScore(), 70);
+    EXPECT_EQ(engine::Preferences::GetInt(ScoreManager::c_BestScoreKey), 70);
 }
 
 TEST_F(GameScriptTest, CoinMarksAreFourUnitsApartAndPaidThroughCredits)
@@ -320,8 +343,10 @@ TEST_F(GameScriptTest, TheRunReportNamesItsValues)
     MakeScene(4);
     RunFrames(1);
     game->SetCredits(7);
+    engine::GameObject::Create("ScoreManager").AddComponent<ScoreManager>()->SetCurrentScore(120);
     const nlohmann::ordered_json run = RunReport();
     EXPECT_EQ(run["state"], "IDLE");
+    EXPECT_EQ(run["score"], 120);
     EXPECT_EQ(run["level"], 4);
     EXPECT_EQ(run["coins"], 7);
     EXPECT_EQ(run["keys"], 0);

@@ -24,6 +24,7 @@
 #include "run/flow/GameScript.h"
 #include "run/flow/GameStateManager.h"
 #include "run/roll/SpiralMesh.h"
+#include "run/score/ScoreManager.h"
 #include "tests/sdk/SdkFixture.h"
 
 #include <gtest/gtest.h>
@@ -516,7 +517,9 @@ TEST_F(SpiralScritTest, TheRollBreaksWhatItIsStrongEnoughForAndScoresTheLevelTim
         {"thrown big, a tie", 3, 3, false, true}, {"forced", 0, 1000, true, true},
     };
     std::vector<std::string> log;
-    GameScript::Links.AddScore = [&](int points) { log.push_back("score " + std::to_string(points)); };
+    ScoreManager* score = engine::GameObject::Create("ScoreManager").AddComponent<ScoreManager>();
+    ScoreManager::OnScoreAdded.Subscribe([&](int points)
+                                         { log.push_back("score " + std::to_string(points)); });
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -543,7 +546,8 @@ TEST_F(SpiralScritTest, TheRollBreaksWhatItIsStrongEnoughForAndScoresTheLevelTim
     roll.OnTriggerEnter(*engine::GameObject::Create("Bare").AddComponent<engine::BoxCollider>());
     EXPECT_TRUE(log.empty()) << "nothing breakable there";
 
-    GameScript::Links.AddScore = nullptr;
+    engine::Runtime::Destroy(&score->GetGameObject());
+    RunFrames(1);
     RollTarget& target = MakeTarget(0);
     roll.OnTriggerEnter(*target.GetComponent<engine::Collider>());
     EXPECT_EQ(target.brokenBy.size(), 1u) << "without the score manager the break still happens";

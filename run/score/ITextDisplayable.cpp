@@ -1,0 +1,11 @@
+#include "run/score/ITextDisplayable.h"
+
+namespace run
+{
+
+ENGINE_REGISTER_TYPE(ITextDisplayable, "run.ITextDisplayable")
+{
+    type.Interface();
+}
+
+} // namespace run
