@@ -49,10 +49,6 @@ struct ChiselScriptLinks
     std::function<float()> SpiralSizeMultiplier;
     std::function<int()> UnlockObstaclesLevel;
     std::function<float()> SpiralThrowSpeedMultiplier;
-    // The score multiplier shown above the roll: steps up, back to its start, placed at a world point.
-    std::function<void(int)> AddToMultiplicator;
-    std::function<void()> ResetMultiplicator;
-    std::function<void(const engine::Vector3&)> PlaceMultiplicator;
     // The wheel's shield: active, and using it up.
     std::function<bool()> ShieldActivated;
     std::function<void()> UseShield;

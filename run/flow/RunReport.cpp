@@ -5,11 +5,14 @@
 #include "course/path/PathScript.h"
 #include "meta/economy/CurrencyHelper.h"
 #include "meta/economy/SkinHelper.h"
+#include "run/ambience/SoundManager.h"
 #include "run/chisel/ChiselScript.h"
 #include "run/flow/GameScript.h"
 #include "run/flow/GameStateManager.h"
 #include "run/flow/RunRecorder.h"
+#include "run/score/RunData.h"
 #include "run/score/ScoreManager.h"
+#include "run/score/TrackerManager.h"
 
 #include <algorithm>
 #include <string>
@@ -40,6 +43,40 @@ Json RecordedLevels()
     return levels;
 }
 
+// Every field of the run statistics record, by its name.
+Json RunDataObject(const RunData& record)
+{
+    return {{"NbDestroyedWithChisel", record.NbDestroyedWithChisel},
+            {"NbDestroyedWithSpiral", record.NbDestroyedWithSpiral},
+            {"NbCoinsCollected", record.NbCoinsCollected},
+            {"NbWallDestroyed", record.NbWallDestroyed},
+            {"NbSawDestroyed", record.NbSawDestroyed},
+            {"FeverUsed", record.FeverUsed},
+            {"EndCoinsCollected", record.EndCoinsCollected},
+            {"LargestRoll", record.LargestRoll},
+            {"Score", record.Score},
+            {"NbRollsCreated", record.NbRollsCreated}};
+}
+
+Json CurrentRunData()
+{
+    const TrackerManager* tracker = TrackerManager::Instance();
+    const RunData* record = tracker ? tracker->CurrentRunData().get() : nullptr;
+    return record ? RunDataObject(*record) : Json(nullptr);
+}
+
+// The sounds played since the sound manager was made, by name, in the enumeration's order.
+Json SoundsPlayed()
+{
+    const SoundManager* sounds = SoundManager::Instance();
+    if (!sounds)
+        return nullptr;
+    Json played = Json::object();
+    for (const auto& [sound, count] : sounds->PlayedCounts())
+        played[engine::EnumName(sound)] = count;
+    return played;
+}
+
 } // namespace
 
 nlohmann::ordered_json RunReport()
@@ -58,8 +95,9 @@ nlohmann::ordered_json RunReport()
     run["bladeDown"] = chisel ? Json(chisel->ChiselIsDown) : Json(nullptr);
     run["lengthDug"] = levels ? Json(levels->LenghtRecovered()) : Json(nullptr);
     run["lengthToDig"] = levels ? Json(levels->GetLenghtToDig()) : Json(nullptr);
-    const ScoreManager* score = ScoreManager::Instance();
+    ScoreManager* score = ScoreManager::Instance();
     run["score"] = score ? Json(score->CurrentScore()) : Json(nullptr);
+    run["bestScore"] = score ? Json(score->BestScore()) : Json(nullptr);
     run["coins"] = game ? Json(game->Credits()) : Json(nullptr);
     run["keys"] = game ? Json(game->KeyCollected()) : Json(nullptr);
     run["pathElements"] = levels ? LivePathElements(*levels) : Json(nullptr);
@@ -70,6 +108,8 @@ nlohmann::ordered_json RunReport()
     run["largestRoll"] = recorded ? Json(RunRecorder::LargestRoll()) : Json(nullptr);
     run["obstaclesBroken"] = recorded ? Json(RunRecorder::ObstaclesBroken()) : Json(nullptr);
     run["levels"] = recorded ? RecordedLevels() : Json(nullptr);
+    run["runData"] = CurrentRunData();
+    run["sounds"] = SoundsPlayed();
     return run;
 }
 

@@ -1,5 +1,5 @@
-# The scripted player wins level 1 headless, the next launch on the same data folder is on level 2, and the
-# same win played again on a fresh data folder replays frame for frame (the same report).
+# The scripted player wins level 1 headless, scored, counted and heard; the next launch on the same data folder
+# is on level 2, and the same win played again on a fresh data folder replays frame for frame (the same report).
 # Run by CTest:
 #   cmake -DGAME=<chiselrun> -DWORK=<folder> -P AutoplayWins.cmake
 file(REMOVE_RECURSE "${WORK}")
@@ -31,6 +31,24 @@ endif()
 string(JSON thrown GET "${report}" run rollsThrown)
 if(NOT thrown GREATER 0)
   message(FATAL_ERROR "a won level threw no roll:\n${report}")
+endif()
+
+# The run's feedback: the score the digging earned, counted again in the run statistics; the best score moves
+# only at a final game over, so a win leaves it; the digging's wood ticks were played.
+string(JSON score GET "${report}" run score)
+string(JSON counted GET "${report}" run runData Score)
+string(JSON best GET "${report}" run bestScore)
+string(JSON rolls GET "${report}" run runData NbRollsCreated)
+string(JSON largest GET "${report}" run runData LargestRoll)
+string(JSON ticks ERROR_VARIABLE no_ticks GET "${report}" run sounds WOOD_IMPACT_LIGHT)
+if(NOT score GREATER 0 OR NOT counted EQUAL score OR NOT best EQUAL 0)
+  message(FATAL_ERROR "score ${score}, counted ${counted}, best ${best}: not a scored win:\n${report}")
+endif()
+if(NOT rolls GREATER 0 OR NOT largest GREATER 0)
+  message(FATAL_ERROR "the run statistics saw no roll:\n${report}")
+endif()
+if(no_ticks OR NOT ticks GREATER 0)
+  message(FATAL_ERROR "no wood tick was played while digging:\n${report}")
 endif()
 
 launch(next next data --frames 300)
