@@ -10,6 +10,7 @@
 #include "meta/economy/CurrencyHelper.h"
 #include "meta/economy/SkinHelper.h"
 #include "run/ambience/ColorTheme.h"
+#include "run/ambience/SoundManager.h"
 #include "run/ambience/ThemeManagerScript.h"
 #include "run/ambience/TimeManager.h"
 #include "run/camera/CameraScript.h"
@@ -336,17 +337,30 @@ TEST_F(GameScriptTest, TheRunReportNamesItsValues)
         names.push_back(name);
         EXPECT_TRUE(value.is_null()) << name << " without managers";
     }
-    EXPECT_THAT(names, ElementsAre("state", "level", "chiselX", "chiselZ", "chiselSpeed", "bladeDown",
-                                   "lengthDug", "lengthToDig", "score", "coins", "keys", "pathElements",
-                                   "outcome", "rollsThrown", "largestRoll", "obstaclesBroken", "levels"));
+    EXPECT_THAT(names,
+                ElementsAre("state", "level", "chiselX", "chiselZ", "chiselSpeed", "bladeDown", "lengthDug",
+                            "lengthToDig", "score", "bestScore", "coins", "keys", "pathElements", "outcome",
+                            "rollsThrown", "largestRoll", "obstaclesBroken", "levels", "runData", "sounds"));
 
     MakeScene(4);
     RunFrames(1);
     game->SetCredits(7);
-    engine::GameObject::Create("ScoreManager").AddComponent<ScoreManager>()->SetCurrentScore(120);
+    ScoreManager& score = *engine::GameObject::Create("ScoreManager").AddComponent<ScoreManager>();
+    score.SetCurrentScore(120);
+    score.SetBestScore(300);
+    TrackerManager& tracker = *engine::GameObject::Create("Tracker").AddComponent<TrackerManager>();
+    tracker.Init();
+    tracker.SetLargestRoll(9);
+    SoundManager& sounds = *engine::GameObject::Create("SoundManager").AddComponent<SoundManager>();
+    sounds.PlaySound(Sounds::COIN, {}, 1, 1);
+    sounds.PlaySound(Sounds::COIN, {}, 1, 1);
     const nlohmann::ordered_json run = RunReport();
     EXPECT_EQ(run["state"], "IDLE");
     EXPECT_EQ(run["score"], 120);
+    EXPECT_EQ(run["bestScore"], 300);
+    EXPECT_EQ(run["runData"]["LargestRoll"], 9);
+    EXPECT_EQ(run["runData"]["Score"], 0) << "the record began after the score was set";
+    EXPECT_EQ(run["sounds"], nlohmann::ordered_json({{"COIN", 2}}));
     EXPECT_EQ(run["level"], 4);
     EXPECT_EQ(run["coins"], 7);
     EXPECT_EQ(run["keys"], 0);
