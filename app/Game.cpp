@@ -19,6 +19,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/math/Random.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/JsonFiles.h"
@@ -73,6 +74,22 @@ void InstallAssetFolder()
         [](std::string_view folder) { return engine::Files::List(engine::FileRoot::Assets, folder); });
 }
 
+// The project's collision settings (assets/config/physics.json): the layer pairs that never collide. Without
+// the file every layer collides with every other, and one error says so.
+void LoadPhysicsSettings()
+{
+    constexpr std::string_view kPhysicsSettings = "config/physics.json";
+    const std::optional<std::string> text = engine::AssetSource::ReadText(kPhysicsSettings);
+    if (!text)
+    {
+        engine::Log::Error("boot: no collision settings ({} in {})", kPhysicsSettings,
+                           engine::Paths::AssetFolder().string());
+        return;
+    }
+    if (const std::optional<nlohmann::json> settings = engine::ParsePlainJson(*text, kPhysicsSettings))
+        engine::Physics::LoadCollisionMatrix(*settings, kPhysicsSettings);
+}
+
 void InstallSceneBuilder()
 {
     engine::SceneManager::SetBuilder([](const engine::SceneEntry& entry, engine::Scene& scene)
@@ -123,6 +140,7 @@ bool Game::Boot()
     if (m_Window)
         engine::StandInPanels::Install();
     InstallAssetFolder();
+    LoadPhysicsSettings();
     InstallSceneBuilder();
     run::RunRecorder::Install();
     engine::Preferences::Load();

@@ -1,7 +1,7 @@
 #include "run/chisel/ChiselScript.h"
 
 #include "course/level/Objective.h"
-#include "course/path/PathElementScript.h"
+#include "course/obstacles/PathObjectScript.h"
 #include "course/path/Section.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
@@ -16,7 +16,6 @@
 #include "run/chisel/ChiselLivesManager.h"
 #include "run/fx/CutParticlesScript.h"
 #include "run/fx/SpeedWaveScript.h"
-#include "run/roll/SpiralScrit.h"
 
 #include <algorithm>
 #include <limits>
@@ -48,14 +47,12 @@ engine::Vector3 CentreOf(const engine::Collider& collider)
     return collider.GetTransform().TransformPoint(collider.GetCenter());
 }
 
-// What the chisel's front contests on `collider`'s object: its breakable, unless it is a roll (rolls are
-// never obstacles on the track); nullptr otherwise.
-IBreakable* ContestedBy(const engine::Collider& collider)
+// What the chisel's front contests on `collider`'s object: its path object, when that path object is also
+// breakable; nullptr otherwise. Rolls, targets and chests are no path objects: the front never contests them.
+course::PathObjectScript* ContestedBy(const engine::Collider& collider)
 {
-    const engine::GameObject& object = collider.GetGameObject();
-    if (object.GetComponent<SpiralScrit>())
-        return nullptr;
-    return object.GetComponent<IBreakable>();
+    course::PathObjectScript* pathObject = collider.GetGameObject().GetComponent<course::PathObjectScript>();
+    return dynamic_cast<IBreakable*>(pathObject) ? pathObject : nullptr;
 }
 
 } // namespace
@@ -85,19 +82,20 @@ engine::Routine ChiselScript::ContestFrontHitsAtStepEnd()
     {
         if (m_IsBroken)
             break;
-        if (IBreakable* obstacle = hit ? ContestedBy(*hit) : nullptr)
+        if (course::PathObjectScript* obstacle = hit ? ContestedBy(*hit) : nullptr)
             ContestFrontHit(*obstacle);
     }
 }
 
-void ChiselScript::ContestFrontHit(IBreakable& obstacle)
+void ChiselScript::ContestFrontHit(course::PathObjectScript& pathObject)
 {
-    if (!TryBreak(obstacle))
-        LoseFrontContest(obstacle);
+    if (!TryBreak(dynamic_cast<IBreakable&>(pathObject)))
+        LoseFrontContest(pathObject);
 }
 
-void ChiselScript::LoseFrontContest(IBreakable& obstacle)
+void ChiselScript::LoseFrontContest(course::PathObjectScript& pathObject)
 {
+    IBreakable& obstacle = dynamic_cast<IBreakable&>(pathObject);
     ShakeCamera(kLossShakeSeconds);
     Vibrate(HapticTypes::Warning, kLossHapticWait);
     ChiselUp(kLossLiftLock, kLossLiftSmoothTime);
@@ -120,13 +118,7 @@ void ChiselScript::LoseFrontContest(IBreakable& obstacle)
         lives->UseLife();
         return;
     }
-    course::Objective::NotifyLose.Raise(LossPosition());
-}
-
-float ChiselScript::LossPosition() const
-{
-    const course::PathElementScript* element = CurrentPathElement.Get();
-    return element ? element->GetTransform().GetPosition().z + element->EndPos : 0.0f;
+    course::Objective::NotifyLose.Raise(pathObject.EndPos());
 }
 
 void ChiselScript::StartInvincibility(float duration)

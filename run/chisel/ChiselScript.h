@@ -26,6 +26,7 @@ class Transform;
 namespace course
 {
 class PathElementScript;
+class PathObjectScript;
 class Section;
 } // namespace course
 
@@ -296,10 +297,10 @@ private:
     // Hits: the colliders that entered the front in this physics step, contested at its end, nearest first.
     void OnFrontCollision(engine::Collider& other);
     engine::Routine ContestFrontHitsAtStepEnd();
-    void ContestFrontHit(IBreakable& obstacle);
-    void LoseFrontContest(IBreakable& obstacle);
-    // The world z from which a revived chisel resumes: the end of the path element under the blade.
-    float LossPosition() const;
+    // The obstacle is a path object that is also an IBreakable. A lost run ends at the obstacle's EndPos, the
+    // end of the element that holds it, from which a revived chisel resumes.
+    void ContestFrontHit(course::PathObjectScript& pathObject);
+    void LoseFrontContest(course::PathObjectScript& pathObject);
     void SetCollidersEnabled(bool enabled);
     engine::Routine BreakChiselAfter(float delay, float force);
     engine::Routine HideChiselAfter(float delay, float smoothTime);

@@ -5,6 +5,15 @@
 #include "course/level/LevelManagerScript.h"
 #include "course/level/PremadeLevel.h"
 #include "course/level/SpecificPremadeLevel.h"
+#include "course/obstacles/GlassScript.h"
+#include "course/obstacles/GlassVisual.h"
+#include "course/obstacles/IronObstacle.h"
+#include "course/obstacles/Pinata.h"
+#include "course/obstacles/Ramp.h"
+#include "course/obstacles/ScaleIndicatorScript.h"
+#include "course/obstacles/ScaleScript.h"
+#include "course/obstacles/Target.h"
+#include "course/obstacles/TreeObstacleScript.h"
 #include "course/path/DugWaveScript.h"
 #include "course/path/Extremity.h"
 #include "course/path/PathElementScript.h"
@@ -28,8 +37,10 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/JsonFiles.h"
 #include "engine/platform/Paths.h"
 #include "engine/render/Bounds.h"
 #include "engine/render/Camera.h"
@@ -800,6 +811,66 @@ TEST_F(AssetsTest, TheInfiniteLevelDrawsEveryElementAndLevelOneStartsItsPoolWith
     ASSERT_EQ(markers.size(), 1u);
     EXPECT_EQ(markers[0]->GetTransform().GetLocalPosition().x, 0.0f);
     EXPECT_TRUE(basic->GetComponent<course::PathElementScript>()->ElementTypes.empty());
+}
+
+// The obstacles' templates load and wake with every part their classes break: both looks of a pane with
+// shard bodies on the shards' layer, the pinata's and the ramp's triggers and pieces, the target's models;
+// the collision settings make layer 19 ignore the shards' layer.
+TEST_F(AssetsTest, TheObstacleTemplatesHoldThePartsTheirClassesBreak)
+{
+    engine::LogCapture capture;
+    for (const std::string& path : JsonFilesIn("templates/course/obstacles"))
+        EXPECT_NE(engine::Templates::Instantiate(path), nullptr) << path;
+    const auto copy = [](const char* name) -> engine::GameObject&
+    {
+        engine::GameObject* object =
+            engine::Templates::Instantiate(std::string("templates/course/obstacles/") + name + ".json");
+        EXPECT_NE(object, nullptr) << name;
+        return *object;
+    };
+    const course::GlassScript* pane = copy("GlassPane").GetComponent<course::GlassScript>();
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(pane->m_Collider && pane->m_Collider->IsTrigger());
+    for (const course::GlassVisual* look : {pane->m_Glass.Get(), pane->m_Ice.Get()})
+    {
+        ASSERT_NE(look, nullptr);
+        EXPECT_TRUE(look->m_IntactObject && look->m_BrokenObject);
+        EXPECT_FALSE(look->BrokenParts.empty());
+        for (const engine::Handle<engine::Rigidbody>& shard : look->BrokenParts)
+            EXPECT_EQ(shard->GetGameObject().GetLayer(), 20);
+    }
+    EXPECT_LT(pane->GetTransform().Forward().z, -0.99f) << "the pane faces the player";
+
+    const course::Pinata* pinata = copy("Pinata").GetComponent<course::Pinata>();
+    ASSERT_NE(pinata, nullptr);
+    EXPECT_TRUE(pinata->m_Trigger && pinata->m_Trigger->IsTrigger() && pinata->m_PinataToDestroy);
+    EXPECT_FALSE(pinata->m_RigidbodiesBroken.empty());
+    EXPECT_FALSE(pinata->m_ConteffiExplosion.Path().empty());
+    const course::Ramp* ramp = copy("Ramp").GetComponent<course::Ramp>();
+    ASSERT_NE(ramp, nullptr);
+    EXPECT_TRUE(ramp->m_Trigger && ramp->m_Trigger->IsTrigger() && ramp->m_RampToDestroy);
+    EXPECT_FALSE(ramp->m_RigidbodiesBroken.empty());
+    const course::Target* target = copy("Target").GetComponent<course::Target>();
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(target->TargetUnbroken && target->TargetBroken && target->GetComponent<engine::Collider>());
+    EXPECT_FALSE(target->TargetBroken->GetComponentsInChildren<engine::Rigidbody>(true).empty());
+    EXPECT_NE(copy("IronBlock").GetComponent<course::IronObstacle>(), nullptr);
+    EXPECT_NE(copy("Tree").GetComponent<course::TreeObstacleScript>(), nullptr);
+    engine::GameObject& scale = copy("Scale");
+    EXPECT_NE(scale.GetComponent<course::ScaleScript>(), nullptr);
+    const course::ScaleIndicatorScript* needle = scale.GetComponentInChildren<course::ScaleIndicatorScript>();
+    ASSERT_NE(needle, nullptr);
+    EXPECT_TRUE(needle->Reference);
+
+    const std::optional<std::string> settings = engine::AssetSource::ReadText("config/physics.json");
+    ASSERT_TRUE(settings);
+    const std::optional<nlohmann::json> matrix = engine::ParsePlainJson(*settings, "config/physics.json");
+    ASSERT_TRUE(matrix);
+    EXPECT_TRUE(engine::Physics::LoadCollisionMatrix(*matrix, "config/physics.json"));
+    EXPECT_TRUE(engine::Physics::GetIgnoreLayerCollision(course::GlassScript::kThroughPaneLayer, 20));
+    EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(course::GlassScript::kThroughPaneLayer, 0));
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0)
+        << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
 }
 
 } // namespace

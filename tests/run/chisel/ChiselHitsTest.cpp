@@ -1,6 +1,9 @@
 #include "run/chisel/ChiselScript.h"
 
 #include "course/level/Objective.h"
+#include "course/obstacles/Target.h"
+#include "course/path/PathElementScript.h"
+#include "course/path/PathScript.h"
 #include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
@@ -57,7 +60,8 @@ protected:
 
     void MakeHitChisel()
     {
-        AddElement(MakePath(), 5, -10, 30);
+        hitPath = &MakePath();
+        hitElement = &AddElement(*hitPath, 5, -10, 30);
         MakeStartedChisel();
         ASSERT_TRUE(chisel->CurrentPathElement);
     }
@@ -68,10 +72,11 @@ protected:
         while (engine::Time::FixedTime() == before)
             Frames();
     }
-    // The obstacles stand well aside of the track, so that the moving chisel never touches them itself.
-    static TestObstacle& Obstacle(float z, int resistance = 1)
+    // The obstacles stand well aside of the track, so that the moving chisel never touches them itself; they
+    // belong to the chisel's element.
+    TestObstacle& Obstacle(float z, int resistance = 1)
     {
-        return MakeObstacle({50, 0, z}, resistance);
+        return MakeObstacle({50, 0, z}, resistance, &hitElement->GetTransform());
     }
     // The spare lives with `count` spares of the chisel's skin, there after one frame.
     static ChiselLivesManager& MakeLives(int count)
@@ -87,6 +92,8 @@ protected:
     bool FrontColliderOn() const { return frontScript->HisCollider()->IsEnabled(); }
 
     std::vector<float> losses;
+    course::PathScript* hitPath = nullptr;
+    course::PathElementScript* hitElement = nullptr;
 
 private:
     engine::EventToken m_LoseToken;
@@ -172,6 +179,55 @@ TEST_F(ChiselHitsTest, WhatIsNoObstacleIsNotContested)
     EXPECT_TRUE(losses.empty());
 }
 
+// A breakable that is no path object (a target) and a path object that is not breakable (a coin's base)
+// are not contested, however weak the chisel.
+TEST_F(ChiselHitsTest, OnlyBreakablePathObjectsAreContested)
+{
+    MakeHitChisel();
+    engine::GameObject& targetObject = engine::GameObject::Create("Target", &hitElement->GetTransform());
+    targetObject.GetTransform().SetPosition({50, 0, 10});
+    engine::BoxCollider* targetCollider = targetObject.AddComponent<engine::BoxCollider>();
+    course::Target* target = targetObject.AddComponent<course::Target>();
+    target->SetResistance(5);
+    engine::GameObject& plain = engine::GameObject::Create("Plain", &hitElement->GetTransform());
+    plain.GetTransform().SetPosition({50, 0, 11});
+    engine::BoxCollider* plainCollider = plain.AddComponent<engine::BoxCollider>();
+    plain.AddComponent<course::PathObjectScript>();
+
+    frontScript->OnFrontCollision.Raise(*targetCollider);
+    frontScript->OnFrontCollision.Raise(*plainCollider);
+    StepPhysics();
+    EXPECT_FALSE(target->Broken);
+    EXPECT_FALSE(chisel->IsBroken());
+    EXPECT_EQ(Haptics(kWarning), 0);
+    EXPECT_TRUE(losses.empty());
+}
+
+// The loss carries the end of the element that holds the obstacle, not of the element under the blade.
+TEST_F(ChiselHitsTest, TheLossEndsAtTheObstaclesElement)
+{
+    MakeHitChisel();
+    course::PathElementScript& further = AddElement(*hitPath, 100, -10, 20);
+    struct EndCase
+    {
+        const char* name;
+        engine::Transform* element;
+        float loss;
+    };
+    for (const EndCase& c : {EndCase{"the chisel's element", &hitElement->GetTransform(), 35},
+                             EndCase{"a further element", &further.GetTransform(), 120},
+                             EndCase{"outside any element", nullptr, 0}})
+    {
+        losses.clear();
+        chisel->ShowChisel(0);
+        Frames(2);
+        ASSERT_FALSE(chisel->IsBroken()) << c.name;
+        Hit(MakeObstacle({50, 0, 10}, 2, c.element));
+        StepPhysics();
+        EXPECT_EQ(losses, std::vector<float>{c.loss}) << c.name;
+    }
+}
+
 TEST_F(ChiselHitsTest, TwoHitsInOneStepLoseOnce)
 {
     MakeHitChisel();
@@ -214,9 +270,9 @@ TEST_F(ChiselHitsTest, ObstaclesRunIntoTogetherCostOneLossSettledInTheirStep)
 {
     MakeHitChisel();
     // Two loose bodies whose near faces line up at z 3: the front enters both in the same step.
-    const auto block = [](float centreZ, float depth, int resistance) -> TestObstacle&
+    const auto block = [this](float centreZ, float depth, int resistance) -> TestObstacle&
     {
-        TestObstacle& obstacle = MakeObstacle({0, 0.5f, centreZ}, resistance);
+        TestObstacle& obstacle = MakeObstacle({0, 0.5f, centreZ}, resistance, &hitElement->GetTransform());
         obstacle.GetComponent<engine::BoxCollider>()->SetSize({1, 1, depth});
         obstacle.GetGameObject().AddComponent<engine::Rigidbody>()->SetUseGravity(false);
         return obstacle;

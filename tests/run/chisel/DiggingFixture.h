@@ -1,5 +1,6 @@
 #pragma once
 
+#include "course/obstacles/PathObjectScript.h"
 #include "engine/core/AssetSource.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TemplateRef.h"
@@ -23,11 +24,11 @@
 namespace run::testing
 {
 
-// An obstacle the chisel's front contests: its resistance, whether it gives way to any breaker, and the
-// breaks it received.
-class TestObstacle : public engine::Component, public IBreakable
+// An obstacle the chisel's front contests (a path object): its resistance, whether it gives way to any
+// breaker, and the breaks it received.
+class TestObstacle : public course::PathObjectScript, public IBreakable
 {
-    ENGINE_TYPE(TestObstacle, engine::Component)
+    ENGINE_TYPE(TestObstacle, course::PathObjectScript)
 public:
     int resistance = 1;
     bool forced = false;
@@ -134,10 +135,12 @@ protected:
     static inline const std::vector<std::int64_t> kHeavy{0, 80};
     static inline const std::vector<std::int64_t> kWarning{0, 80, 20, 40};
 
-    // An obstacle collider at world `position`, as the front would report it.
-    static TestObstacle& MakeObstacle(const engine::Vector3& position, int resistance = 1)
+    // An obstacle collider at world `position`, as the front would report it, under `element` (a path
+    // element's object) when given.
+    static TestObstacle& MakeObstacle(const engine::Vector3& position, int resistance = 1,
+                                      engine::Transform* element = nullptr)
     {
-        engine::GameObject& object = engine::GameObject::Create("Obstacle");
+        engine::GameObject& object = engine::GameObject::Create("Obstacle", element);
         object.GetTransform().SetPosition(position);
         object.AddComponent<engine::BoxCollider>();
         TestObstacle* obstacle = object.AddComponent<TestObstacle>();
