@@ -1,5 +1,6 @@
 #include "run/flow/GameScript.h"
 
+#include "course/finish/BalanceScript.h"
 #include "course/finish/FinishLineScript.h"
 #include "course/level/LevelManagerScript.h"
 #include "course/path/ComingFrom.h"
@@ -17,6 +18,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "foundation/kit/MyLib.h"
+#include "foundation/kit/VibrationsScript.h"
 #include "meta/economy/CurrencyHelper.h"
 #include "meta/economy/SkinHelper.h"
 #include "run/ambience/ThemeManagerScript.h"
@@ -549,7 +551,13 @@ void GameScript::HideClaimButton()
 
 void GameScript::ClaimCoins()
 {
-    // The balance plate whose coins the button recovers is not in the game yet: there is nothing to claim.
+    course::BalanceScript* balance = CurrentBalance.Get();
+    if (!balance)
+        return;
+    balance->RecoverCoins();
+    HideClaimButton();
+    if (foundation::VibrationsScript* vibrations = foundation::VibrationsScript::Instance())
+        vibrations->MediumImpact();
 }
 
 void GameScript::ShowGetGoldText(float delay)

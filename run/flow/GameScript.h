@@ -19,6 +19,11 @@ namespace engine
 class Transform;
 }
 
+namespace course
+{
+class BalanceScript;
+}
+
 namespace meta
 {
 class CurrencyHelper;
@@ -91,6 +96,8 @@ public:
     int InitScore = 0;
     engine::Handle<engine::GameObject> CurrentClaimeButton;
     engine::Handle<engine::GameObject> CurrentGetGoldText;
+    // The balance plate whose coins the claim button recovers (the balance sets itself at its first frame).
+    engine::Handle<course::BalanceScript> CurrentBalance;
 
     static constexpr std::string_view kLevelEvent = "level";
     static constexpr std::string_view kLooseRewardedPlacement = "Loose_RV";
