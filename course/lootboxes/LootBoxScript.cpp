@@ -12,6 +12,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/render/RendererComponent.h"
 #include "engine/ui/TextMesh.h"
 #include "foundation/kit/MyLib.h"
 #include "foundation/tech/DelayManager.h"
@@ -108,11 +109,14 @@ void LootBoxScript::SetBoxColor(const engine::Color& newColor)
         return;
     std::shared_ptr<engine::Material> material = BoxMaterial->Clone();
     material->SetColor(newColor);
-    for (engine::MeshRenderer* renderer : GetGameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
+    // The 3D text is a renderer of its own: the renderers from it on keep their materials.
+    for (engine::RendererComponent* renderer :
+         GetGameObject().GetComponentsInChildren<engine::RendererComponent>(true))
     {
         if (renderer->GetGameObject().GetComponent<engine::TextMesh>())
             break;
-        renderer->SetSharedMaterial(material);
+        if (auto* mesh = dynamic_cast<engine::MeshRenderer*>(renderer))
+            mesh->SetSharedMaterial(material);
     }
 }
 

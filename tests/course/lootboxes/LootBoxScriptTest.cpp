@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Light.h"
+#include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/TextMesh.h"
@@ -207,6 +208,34 @@ TEST_F(LootBoxScriptTest, OpeningLiftsTheBodyLightsUpAndSettlesBackTwoSecondsLat
     EXPECT_NEAR(body.GetTransform().GetLocalPosition().y, 3, 0.05f) << "still open until 2 s";
     RunFrames(110);
     EXPECT_NEAR(body.GetTransform().GetLocalPosition().y, 0, 0.05f) << "eased back in place";
+}
+
+TEST_F(LootBoxScriptTest, TheBoxColourTintsTheMeshRenderersUpToTheLabelOnly)
+{
+    engine::GameObject& root = engine::GameObject::Create("Pattern");
+    root.SetActive(false);
+    root.AddComponent<LootBoxPatternScript>();
+    LootBoxScript& box = MakeBox(&root.GetTransform(), {});
+    const auto addRenderer = [&](const char* name)
+    {
+        engine::GameObject& object = engine::GameObject::Create(name, &box.GetTransform());
+        object.AddComponent<engine::MeshFilter>();
+        return object.AddComponent<engine::MeshRenderer>();
+    };
+    engine::MeshRenderer* wall = addRenderer("Wall");
+    engine::GameObject::Create("Label", &box.GetTransform()).AddComponent<engine::TextMesh>();
+    engine::MeshRenderer* coin = addRenderer("Coin");
+    const std::shared_ptr<engine::Material> gold = engine::Material::Create("Lit", "Gold");
+    coin->SetSharedMaterial(gold);
+    box.BoxMaterial = engine::Material::Create("Lit", "Base");
+    box.BoxColor = {0, 0, 1, 1};
+    root.SetActive(true);
+    RunFrames(1);
+
+    ASSERT_NE(wall->GetSharedMaterial(), nullptr);
+    EXPECT_EQ(wall->GetSharedMaterial()->GetColor(), (engine::Color{0, 0, 1, 1}));
+    EXPECT_NE(wall->GetSharedMaterial(), box.BoxMaterial) << "a copy, not the base";
+    EXPECT_EQ(coin->GetSharedMaterial(), gold);
 }
 
 TEST_F(LootBoxScriptTest, HidingShrinksTheBodyAndShowsAnOutlineAsWideAsThePatternsBoxes)
