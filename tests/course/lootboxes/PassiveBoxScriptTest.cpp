@@ -5,11 +5,15 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/services/AnalyticsLog.h"
+#include "engine/services/Services.h"
 #include "run/chisel/ChiselScript.h"
 #include "tests/course/lootboxes/LootBoxFixture.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <optional>
 
 namespace course::testing
 {
@@ -121,6 +125,55 @@ TEST_F(PassiveBoxScriptTest, AReturnToPlayStopsTheSkullRoutine)
     EXPECT_FALSE(skull.IsKilling());
     RunFrames(200);
     EXPECT_TRUE(losses.empty());
+}
+
+TEST_F(PassiveBoxScriptTest, AFinishLineBoxThatIsNoJackpotOffersTheScrapeAgainVideoInItsCohort)
+{
+    struct Case
+    {
+        const char* name;
+        std::string cohort;
+        bool videoAvailable;
+        bool jackpot;
+        bool passive;
+        std::string placement; // empty: no offer
+    };
+    const Case cases[] = {
+        {"active", "ScrapeAgain", true, false, false, "LootBox_ScrapeAgain_ABTest"},
+        {"passive", "ScrapeAgain", true, false, true, "PassiveBox_ScrapeAgain_ABTest"},
+        {"jackpot", "ScrapeAgain", true, true, false, ""},
+        {"no video", "ScrapeAgain", false, false, false, ""},
+        {"other cohort", "Default", true, false, false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        engine::Services::Configure(
+            {.cohort = c.cohort, .adsAvailable = {std::nullopt, std::nullopt, c.videoAvailable}});
+        StartSdk();
+        IBox* box = nullptr;
+        if (c.passive)
+            box = &MakePassiveLine(false);
+        else
+        {
+            LootBoxPatternScript& line =
+                MakePattern(LootBoxPatternType::FINISH_LINE, {{.jackpot = c.jackpot}});
+            RunFrames(1);
+            states->ChangeState(GameState::FINISH);
+            box = &BoxAt(line, 0);
+        }
+        box->PlayOpenable();
+        const std::vector<nlohmann::ordered_json> offers =
+            engine::AnalyticsLog::LinesOfKind("rewarded_button_shown");
+        EXPECT_EQ(states->CurrentState(), c.placement.empty() ? GameState::FINISH : GameState::SCRAPE_AGAIN);
+        if (c.placement.empty())
+            EXPECT_TRUE(offers.empty());
+        else
+            EXPECT_THAT(offers, ElementsAre(::testing::Truly([&](const nlohmann::ordered_json& line)
+                                                             { return line["name"] == c.placement; })));
+    }
 }
 
 } // namespace
