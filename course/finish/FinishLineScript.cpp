@@ -2,6 +2,9 @@
 
 #include "course/finish/EndOfTheRoadScript.h"
 #include "course/level/LevelManagerScript.h"
+#include "course/lootboxes/LootBoxCreatorScript.h"
+#include "course/lootboxes/LootBoxPatternScript.h"
+#include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/TestReset.h"
@@ -19,6 +22,7 @@ namespace course
 ENGINE_REGISTER_TYPE(FinishLineScript, "course.FinishLineScript")
 {
     type.Implements<engine::CollisionListener>();
+    type.Field("LootBoxCreator", &FinishLineScript::LootBoxCreator);
 }
 
 namespace
@@ -28,7 +32,6 @@ constexpr float kRollLiftInGravities = -2; // net upward acceleration of one gra
 
 void ResetForTests()
 {
-    FinishLineScript::Links = {};
     FinishLineScript::OnFinishLine.Clear();
     FinishLineScript::ClearCurrentFinishLine();
 }
@@ -64,19 +67,27 @@ void FinishLineScript::Start()
             "FinishLineScript.Start: object '{}' has no box collider; nothing can cross the line", GetName());
 }
 
+std::string FinishLineScript::CurrentPatternName() const
+{
+    const LootBoxCreatorScript* creator = LootBoxCreator.Get();
+    const LootBoxPatternScript* pattern = creator ? creator->CurrentPattern.Get() : nullptr;
+    return pattern ? pattern->GetName() : std::string();
+}
+
 void FinishLineScript::CreatePattern(const FinishLineScript* replaced)
 {
-    if (!Links.CreatePattern)
+    LootBoxCreatorScript* creator = LootBoxCreator.Get();
+    if (!creator)
         return;
-    if (LevelIndex() == 1)
+    const bool firstLevel = LevelIndex() == 1;
+    if (firstLevel && !creator->PatternsFinishLineRef.empty())
     {
-        Links.CreatePattern(*this, std::string(), false);
+        creator->CreatePattern(creator->PatternsFinishLineRef.front());
         return;
     }
     // A replaced line that showed no pattern leaves no name to copy: a random one, as for a first line.
-    const std::string name =
-        replaced && Links.CurrentPatternName ? Links.CurrentPatternName(*replaced) : std::string();
-    Links.CreatePattern(*this, name, name.empty());
+    const std::string name = !firstLevel && replaced ? replaced->CurrentPatternName() : std::string();
+    creator->CreatePattern(LootBoxPatternType::FINISH_LINE, name);
 }
 
 void FinishLineScript::DisableFinishLine()

@@ -5,7 +5,6 @@
 #include "engine/core/Handle.h"
 #include "engine/physics/CollisionListener.h"
 
-#include <functional>
 #include <string>
 
 namespace engine
@@ -17,17 +16,7 @@ namespace course
 {
 
 class EndOfTheRoadScript;
-class FinishLineScript;
-
-// Stand-ins for the loot-box creator of the finish line, which comes with the loot boxes: the pattern laid
-// out (by name, or the first or a random finish-line pattern) and the name of the pattern on show. Empty: no
-// boxes, no name.
-struct FinishLineScriptLinks
-{
-    // (finish line, pattern name or empty for the first pattern, random): lays out the line's boxes.
-    std::function<void(FinishLineScript&, const std::string& patternName, bool random)> CreatePattern;
-    std::function<std::string(const FinishLineScript&)> CurrentPatternName;
-};
+class LootBoxCreatorScript;
 
 // The line of a finish-line element, on its trigger: the chisel crossing it raises OnFinishLine and switches
 // the game to FINISH, once per line; a thrown roll crossing it is lifted. The newest line is the current one
@@ -36,7 +25,8 @@ class FinishLineScript : public engine::Component, public engine::CollisionListe
 {
     ENGINE_TYPE(FinishLineScript, engine::Component)
 public:
-    static inline FinishLineScriptLinks Links;
+    // Lays out this line's box pattern; empty: the line has no boxes.
+    engine::Handle<LootBoxCreatorScript> LootBoxCreator;
 
     static inline engine::Event<> OnFinishLine;
 
@@ -59,6 +49,8 @@ private:
     // Lays out this line's boxes: the first pattern on level 1, else the replaced line's pattern by name
     // (random when it showed none), else a random one.
     void CreatePattern(const FinishLineScript* replaced);
+    // The name of the pattern on show; empty without one.
+    std::string CurrentPatternName() const;
     void CrossedByChisel();
     // The roll rises past the line: a constant acceleration of -2 x gravity, added once per roll.
     static void Lift(engine::GameObject& roll);

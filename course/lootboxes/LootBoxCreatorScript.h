@@ -31,12 +31,20 @@ public:
     // The pattern created last.
     engine::Handle<LootBoxPatternScript> CurrentPattern;
 
-    // A pattern of `patternType`: drawn at random with an empty name, else the template of that name.
+    // A pattern of `patternType`: drawn at random with an empty name, else the template of that name (each
+    // copy bears its template's name, so a copy's name finds its template again). A missing name or an empty
+    // list logs an error and leaves CurrentPattern as it was.
     void CreatePattern(LootBoxPatternType patternType, const std::string& name);
+    // A copy of the template under the creator becomes CurrentPattern, with flags when AddFlags is set and
+    // the creator's MultiBoxOpenable.
     void CreatePattern(const engine::TemplateRef& patternToCreate);
 
 protected:
     void Awake() override;
+
+private:
+    // The list of the type; ONE_RAW_LARGE draws from the one-large-row list.
+    const std::vector<engine::TemplateRef>& PatternsOf(LootBoxPatternType patternType) const;
 };
 
 } // namespace course

@@ -3,6 +3,7 @@
 #include "course/lootboxes/LootBoxType.h"
 
 #include "engine/core/Component.h"
+#include "engine/core/Handle.h"
 #include "engine/core/TemplateRef.h"
 
 #include <vector>
@@ -23,8 +24,9 @@ public:
 
     bool MultiBoxOpenable() const { return m_MultiBoxOpenable; }
     void SetMultiBoxOpenable(bool value) { m_MultiBoxOpenable = value; }
-    // The boxes of the direct children, in child order, collected at creation.
-    const std::vector<IBox*>& Boxes() const { return m_Boxes; }
+    // The boxes of the direct children, in child order, collected at creation; those destroyed since are
+    // left out. Valid until the next call.
+    const std::vector<IBox*>& Boxes() const;
 
     // The first box whose far end (local z + depth) lies beyond `lenght`; the last box when none does;
     // nullptr without boxes.
@@ -45,7 +47,8 @@ protected:
 
 private:
     bool m_MultiBoxOpenable = false;
-    std::vector<IBox*> m_Boxes;
+    std::vector<engine::Handle<IBox>> m_BoxHandles;
+    mutable std::vector<IBox*> m_Boxes; // the live ones of m_BoxHandles, refreshed by Boxes()
 };
 
 } // namespace course

@@ -2,6 +2,7 @@
 
 #include "course/level/LevelManagerScript.h"
 #include "course/level/Objective.h"
+#include "course/lootboxes/IBox.h"
 #include "course/path/Section.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
@@ -328,7 +329,24 @@ void SpiralScrit::OnCollisionEnter(const engine::Collision& collision)
         }
         return;
     }
+    ShakeBox(collision);
     KnockOnWood(collision);
+}
+
+void SpiralScrit::ShakeBox(const engine::Collision& collision)
+{
+    course::IBox* box = collision.gameObject->GetComponent<course::IBox>();
+    if (!box || !box->Animable())
+        return;
+    if (engine::Rigidbody* body = SpiralRB())
+    {
+        const engine::Vector3 velocity = body->GetVelocity();
+        body->SetVelocity({velocity.x, collision.relativeVelocity.y, velocity.z});
+    }
+    if (box->Openable())
+        box->PlayOpenable();
+    else
+        box->PlayUnopenable();
 }
 
 void SpiralScrit::Merge(SpiralScrit& other)

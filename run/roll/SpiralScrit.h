@@ -117,6 +117,9 @@ private:
     // one takes the speed and the count.
     void Merge(SpiralScrit& other);
     // The knock of a thrown roll against a log: louder the faster it hits.
+    // An animable loot box that the thrown roll hits opens (or refuses when it is not openable); the roll
+    // takes the collision's relative vertical velocity.
+    void ShakeBox(const engine::Collision& collision);
     void KnockOnWood(const engine::Collision& collision) const;
     // The level is won as this roll goes: the newest roll, made after the finish line, destroyed while the
     // scene lives and the run is in FINISH.

@@ -1,7 +1,12 @@
 #include "course/finish/FinishLineScript.h"
 
 #include "course/finish/EndOfTheRoadScript.h"
+#include "course/lootboxes/LootBoxCreatorScript.h"
+#include "course/lootboxes/LootBoxPatternScript.h"
+#include "engine/core/AssetSource.h"
 #include "engine/core/FieldCodecs.h"
+#include "engine/core/Templates.h"
+#include "engine/math/Random.h"
 #include "engine/physics/CollisionListener.h"
 #include "run/behaviours/ConstantAcceleration.h"
 #include "tests/course/finish/FinishLineFixture.h"
@@ -9,8 +14,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <ostream>
+#include <iterator>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace course::testing
@@ -116,64 +123,90 @@ TEST_F(FinishLineScriptTest, ARollIsLiftedOnceAtMinusTwiceGravity)
     EXPECT_EQ(lifts[0]->Acceleration, engine::Physics::GetGravity() * -2.0f) << "a net rise of one gravity";
 }
 
-// The pattern a line asks its box creator for (name, random), and the names the lines show.
-struct PatternCall
-{
-    std::string name;
-    bool random = false;
-    bool operator==(const PatternCall&) const = default;
-};
-
-void PrintTo(const PatternCall& call, std::ostream* out)
-{
-    *out << '"' << call.name << '"' << (call.random ? " random" : "");
-}
-
+// Lines whose box creators hold three finish-line pattern templates in memory.
 class FinishLinePatternTest : public FinishLineFixture
 {
 protected:
     void SetUp() override
     {
         FinishLineFixture::SetUp();
-        calls.clear();
-        FinishLineScript::Links.CreatePattern = [this](FinishLineScript&, const std::string& name,
-                                                       bool random) {
-            calls.push_back({name, random});
-        };
-        FinishLineScript::Links.CurrentPatternName = [this](const FinishLineScript&) { return shown; };
+        engine::Random::InitState(1);
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const char* name : kPatterns)
+            files.emplace_back(PatternPath(name),
+                               std::string(R"({"kind": "template", "root": {"name": ")") + name +
+                                   R"(", "components": [{"type": "course.LootBoxPatternScript",
+                                   "fields": {"PatternType": "FINISH_LINE"}}]}})");
+        engine::Templates::ResetForTests();
+        engine::AssetSource::InstallMemory(std::move(files));
+    }
+    void TearDown() override
+    {
+        FinishLineFixture::TearDown();
+        engine::AssetSource::InstallMemory({});
     }
 
-    std::vector<PatternCall> calls;
-    std::string shown; // the name every line reports for the pattern on show
+    static std::string PatternPath(const std::string& name) { return "templates/" + name + ".json"; }
+
+    // A finish line whose creator (made for the line, creating nothing by itself) holds `patterns`.
+    static FinishLineScript& MakeLineWithBoxes(float z, const std::vector<std::string>& patterns)
+    {
+        FinishLineScript& line = MakeFinishLine(z);
+        engine::GameObject& boxes = engine::GameObject::Create("LootBoxes", &line.GetTransform());
+        boxes.SetActive(false);
+        LootBoxCreatorScript* creator = boxes.AddComponent<LootBoxCreatorScript>();
+        creator->CreateOnAwake = false;
+        for (const std::string& name : patterns)
+            creator->PatternsFinishLineRef.emplace_back(PatternPath(name));
+        boxes.SetActive(true);
+        line.LootBoxCreator = creator;
+        return line;
+    }
+    static std::string Shown(const FinishLineScript& line)
+    {
+        const LootBoxPatternScript* pattern = line.LootBoxCreator->CurrentPattern.Get();
+        return pattern ? pattern->GetName() : "";
+    }
+
+    static constexpr const char* kPatterns[] = {"Gold", "Pyramid", "Stairs"};
 };
 
-TEST_F(FinishLinePatternTest, TheFirstPatternOnLevelOneACopyByNameOnAReplayElseARandomOne)
+TEST_F(FinishLinePatternTest, LevelOneShowsTheFirstPatternOnEveryLine)
 {
-    struct Case
+    SetLevel(1);
+    const std::vector<std::string> all(std::begin(kPatterns), std::end(kPatterns));
+    FinishLineScript& first = MakeLineWithBoxes(10, all);
+    RunFrames(1);
+    FinishLineScript& replay = MakeLineWithBoxes(100, {"Stairs", "Gold"});
+    RunFrames(1);
+    EXPECT_EQ(Shown(first), "Gold");
+    EXPECT_EQ(Shown(replay), "Stairs");
+}
+
+TEST_F(FinishLinePatternTest, LaterLevelsDrawAPatternAndAReplayedLineShowsTheSameOneByName)
+{
+    SetLevel(3);
+    const std::vector<std::string> all(std::begin(kPatterns), std::end(kPatterns));
+    std::set<std::string> drawn;
+    for (int i = 0; i < 12; ++i)
     {
-        int level;
-        std::string shownByTheReplacedLine;
-        PatternCall first;
-        PatternCall replay;
-    };
-    const Case cases[] = {
-        {1, "Pyramid", {"", false}, {"", false}},
-        {3, "Pyramid", {"", true}, {"Pyramid", false}},
-        {3, "", {"", true}, {"", true}}, // the replaced line showed no pattern: nothing to copy
-    };
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.level);
-        TearDown();
-        SetUp();
-        SetLevel(c.level);
-        shown = c.shownByTheReplacedLine;
-        MakeFinishLine(10);
+        FinishLineScript& line = MakeLineWithBoxes(10 + 200 * i, all);
         RunFrames(1);
-        MakeFinishLine(100);
+        FinishLineScript& replay = MakeLineWithBoxes(100 + 200 * i, all);
         RunFrames(1);
-        EXPECT_THAT(calls, ElementsAre(c.first, c.replay));
+        ASSERT_NE(Shown(line), "");
+        EXPECT_EQ(Shown(replay), Shown(line));
+        drawn.insert(Shown(line));
+        FinishLineScript::ClearCurrentFinishLine();
     }
+    EXPECT_EQ(drawn.size(), 3u) << "drawn at random";
+
+    FinishLineScript& bare = MakeLineWithBoxes(5000, {}); // shows no pattern: nothing to copy
+    RunFrames(1);
+    FinishLineScript& replay = MakeLineWithBoxes(5100, all);
+    RunFrames(1);
+    EXPECT_EQ(Shown(bare), "");
+    EXPECT_NE(Shown(replay), "");
 }
 
 TEST_F(FinishLinePatternTest, TheNewestLineIsCurrentOnATriggerAndStopsTheOneItReplaces)

@@ -2,6 +2,7 @@
 
 #include "course/level/LevelManagerScript.h"
 #include "course/level/Objective.h"
+#include "course/lootboxes/IBox.h"
 #include "course/path/Section.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -83,6 +84,39 @@ public:
 ENGINE_REGISTER_TYPE(RollTarget, "tests.run.roll.RollTarget")
 {
     type.Implements<IBreakable>();
+}
+
+// A loot box that records how it was made to react.
+class RecordingBox : public engine::Component, public course::IBox
+{
+    ENGINE_TYPE(RecordingBox, engine::Component)
+public:
+    bool Openable() const override { return openable; }
+    void SetOpenable(bool value) override { openable = value; }
+    bool Animable() const override { return animable; }
+    void SetAnimable(bool value) override { animable = value; }
+    bool Jackpot() const override { return false; }
+    void SetJackpot(bool) override {}
+    bool Deadly() const override { return false; }
+    void SetDeadly(bool) override {}
+    float Depth() const override { return 1; }
+    void SetDepth(float) override {}
+    engine::Transform& BoxTransform() override { return GetTransform(); }
+    Vector3 StartPosition() const override { return {}; }
+    Vector3 EndPosition() const override { return Vector3::Forward(); }
+    void PlayOpenable() override { reactions.push_back("open"); }
+    void PlayUnopenable() override { reactions.push_back("refuse"); }
+    void SetVisible(float, float) override {}
+    void SetInvisible() override {}
+    void LockBox() override {}
+
+    bool openable = false;
+    bool animable = false;
+    std::vector<std::string> reactions;
+};
+ENGINE_REGISTER_TYPE(RecordingBox, "tests.run.roll.RecordingBox")
+{
+    type.Implements<course::IBox>();
 }
 
 class RollBreaker : public Breaker
@@ -612,6 +646,41 @@ void ExpectUntouched(const SpiralScrit& roll, const Vector3& position, const Vec
     ExpectNear(roll.GetTransform().GetPosition(), position, "position");
     ExpectNear(roll.SpiralRB()->GetVelocity(), velocity, "velocity");
     EXPECT_EQ(roll.NbMerge(), 0);
+}
+
+TEST_F(SpiralScritTest, AThrownRollOpensAnAnimableBoxOrMakesItRefuseTakingTheRelativeVerticalVelocity)
+{
+    struct Case
+    {
+        bool animable;
+        bool openable;
+        std::vector<std::string> reactions;
+        float velocityY;
+    };
+    const Case cases[] = {
+        {true, true, {"open"}, 6},
+        {true, false, {"refuse"}, 6},
+        {false, true, {}, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::Message() << c.animable << c.openable);
+        SpiralScrit& roll = MakeThrownRoll(3, {0, 2, 20}, {1, 0, 9});
+        roll.GetGameObject().SetLayer(8);
+        engine::GameObject& object = engine::GameObject::Create("LootBox");
+        object.AddComponent<engine::BoxCollider>();
+        RecordingBox* box = object.AddComponent<RecordingBox>();
+        box->animable = c.animable;
+        box->openable = c.openable;
+        engine::Collision collision;
+        collision.gameObject = &object;
+        collision.collider = object.GetComponent<engine::BoxCollider>();
+        collision.relativeVelocity = {-1, 6, -9};
+        collision.contacts.push_back({});
+        roll.OnCollisionEnter(collision);
+        EXPECT_EQ(box->reactions, c.reactions);
+        ExpectNear(roll.SpiralRB()->GetVelocity(), {1, c.velocityY, 9}, "x and z kept");
+    }
 }
 
 TEST_F(SpiralScritTest, TwoBigThrownRollsOfEqualLengthBothGo)
