@@ -173,8 +173,8 @@ TEST_F(PendulumSwingTest, GravityPullsTheWeightAndTheSustainAddsOnEachWayDownUnt
     const Case cases[] = {{false, -0.6f - 9 * 0.62f}, {true, -6.0f}};
     for (const Case& c : cases)
     {
-        Pendulum& pendulum = MakePendulum(Pendulum::PendulumType::FIXED, 1, 100);
-        pendulum.SustainedOscillationForce = 1;
+        // Launched along x only after 100 s: the weight starts at rest and keeps the default sustain of 1.
+        Pendulum& pendulum = MakePendulum(Pendulum::PendulumType::Xaxis, 1, 100);
         pendulum.Broken = c.broken;
         RunFrames(10);
         EXPECT_NEAR(weight->GetVelocity().y, c.verticalSpeed, 1e-3f) << "broken " << c.broken;
