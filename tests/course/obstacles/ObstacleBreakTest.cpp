@@ -1,11 +1,19 @@
+#include "course/level/LevelManagerScript.h"
 #include "course/obstacles/ChestScript.h"
 #include "course/obstacles/Pendulum.h"
 #include "course/obstacles/PendulumBreaker.h"
 #include "course/obstacles/SawScript.h"
 #include "course/obstacles/WallScript.h"
+#include "engine/core/AssetSource.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Templates.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/input/QueuedInputSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/SystemInfo.h"
 #include "meta/economy/CurrencyHelper.h"
 #include "meta/economy/SkinHelper.h"
 #include "run/flow/GameScript.h"
@@ -14,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace course::testing
@@ -248,6 +257,41 @@ TEST_F(PendulumBreakTest, ItsWeightBreaksARollByTheRollsForceAnswer)
     EXPECT_FALSE(held.IsForceBreaker(MakeGlove()));
     breaker->OnTriggerEnter(*held.GetGameObject().AddComponent<engine::BoxCollider>());
     EXPECT_TRUE(held.BrokenByObstacle());
+}
+
+TEST_F(PendulumBreakTest, TheSpaceBarBreaksItWithTheLevelsChiselInDebugBuildsOnly)
+{
+    auto keys = std::make_shared<engine::QueuedInputSource>();
+    engine::Input::SetSource(keys);
+    engine::Runtime::AddHook(engine::FramePhase::Input, []
+                             { engine::Input::BeginFrame({.frameIndex = engine::Time::FrameCount() - 1}); });
+    engine::Templates::ResetForTests();
+    engine::AssetSource::InstallMemory({{"templates/tests/Chisel.json",
+                                         R"({"kind": "template", "root": {"name": "Chisel", "active": false,
+              "components": [{"type": "run.ChiselScript"}]}})"}});
+    LevelManagerScript& levels = Make<LevelManagerScript>("Levels");
+    levels.ChiselRef = engine::TemplateRef("templates/tests/Chisel.json");
+    levels.Init();
+    ASSERT_NE(levels.ChiselGroup(), nullptr);
+    const auto pressSpace = [&]
+    {
+        keys->Push(engine::InputEvent::KeyDown(engine::KeyCode::Space));
+        keys->Push(engine::InputEvent::KeyUp(engine::KeyCode::Space));
+        RunFrames(1);
+    };
+
+    if (!engine::SystemInfo::IsDebugBuild())
+    {
+        pressSpace();
+        EXPECT_FALSE(pendulum->Broken) << "a release build ignores the key";
+    }
+    engine::SystemInfo::SetDebugBuild(true);
+    pressSpace();
+    engine::SystemInfo::SetDebugBuild(false);
+    EXPECT_TRUE(pendulum->Broken);
+    EXPECT_FALSE(unbroken->ActiveSelf());
+    EXPECT_TRUE(breaks.empty()) << "the chisel is no thrown roll";
+    engine::AssetSource::InstallMemory({});
 }
 
 // A chest whose box the test opens; the run controller holds the coins.
