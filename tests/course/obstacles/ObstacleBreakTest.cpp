@@ -17,6 +17,8 @@
 #include "meta/economy/CurrencyHelper.h"
 #include "meta/economy/SkinHelper.h"
 #include "run/flow/GameScript.h"
+#include "run/score/ITextDisplayable.h"
+#include "run/score/TextPlaceHolder.h"
 #include "tests/course/obstacles/ObstacleFixture.h"
 
 #include <gtest/gtest.h>
@@ -168,6 +170,22 @@ TEST_F(ObstacleBreakTest, ABrokenWallHidesItsModelAndDisablesItsTrigger)
     MakeGlove().TryBreak(*wall);
     EXPECT_FALSE(model.ActiveSelf());
     EXPECT_FALSE(trigger->IsEnabled());
+}
+
+TEST_F(ObstacleBreakTest, AWallShowsItsBreakScoreAtItsPlaceholderEvenAnInactiveOne)
+{
+    engine::GameObject& object = engine::GameObject::Create("Wall");
+    object.SetActive(false);
+    object.AddComponent<WallScript>();
+    engine::GameObject& marker = engine::GameObject::Create("TextPlaceHolder", &object.GetTransform());
+    run::TextPlaceHolder* placeholder = marker.AddComponent<run::TextPlaceHolder>();
+    marker.SetActive(false);
+    object.SetActive(true);
+
+    run::ITextDisplayable* display = object.GetComponent<run::ITextDisplayable>();
+    ASSERT_NE(display, nullptr) << "the score display finds the wall through the interface";
+    EXPECT_EQ(display->GetTextPlaceHolder(), placeholder);
+    EXPECT_EQ(Make<WallScript>("BareWall").GetTextPlaceHolder(), nullptr);
 }
 
 // A pendulum with its intact and broken models, its weight and collider.
