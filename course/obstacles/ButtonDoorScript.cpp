@@ -3,6 +3,7 @@
 #include "course/obstacles/GateScript.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
 #include "foundation/kit/MyLib.h"
@@ -23,6 +24,7 @@ namespace
 
 constexpr float kPushDepth = 0.75f; // along the parent's down axis
 constexpr float kPushTime = 0.1f;
+constexpr double kEffectLifetime = 2; // as the obstacles' break effects: nothing else frees the copy
 
 } // namespace
 
@@ -40,7 +42,10 @@ void ButtonDoorScript::PushButton()
     foundation::MyLib::MoveObjectFrom(transform, engine::Vector3::Down() * kPushDepth, transform.GetParent(),
                                       kPushTime, 0);
     if (engine::GameObject* effect = ExplosionRef.Instantiate())
+    {
         effect->GetTransform().SetPositionAndRotation(transform.GetPosition(), transform.GetRotation());
+        engine::Runtime::Destroy(effect, kEffectLifetime);
+    }
     if (GateScript* gate = Gate.Get())
         gate->Open();
 }

@@ -3,8 +3,10 @@
 #include "course/obstacles/GateScript.h"
 #include "course/obstacles/MoveSpiralOutOfTheWay.h"
 #include "course/obstacles/Pendulum.h"
+#include "engine/core/AssetSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Templates.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Rigidbody.h"
@@ -49,6 +51,11 @@ TEST_F(TrackMechanismsTest, TheButtonSinksAndOpensItsGateOnlyAtTheFirstPush)
     base.GetTransform().SetPosition({0, 2, 5});
     ButtonDoorScript& button = Make<ButtonDoorScript>("Button", &base.GetTransform());
     button.Gate = &gate;
+    engine::Templates::ResetForTests();
+    engine::AssetSource::InstallMemory(
+        {{"templates/tests/Sparks.json",
+          R"({"kind": "template", "name": "Sparks", "root": {"name": "Sparks"}})"}});
+    button.ExplosionRef = engine::TemplateRef("templates/tests/Sparks.json");
 
     button.OnTriggerEnter(MakeBody({}));
     EXPECT_TRUE(button.IsPushed());
@@ -61,8 +68,16 @@ TEST_F(TrackMechanismsTest, TheButtonSinksAndOpensItsGateOnlyAtTheFirstPush)
     button.PushButton();
     button.OnTriggerEnter(MakeBody({}));
     EXPECT_EQ(gate.Door1->GetVelocity(), engine::Vector3(0, 0, 10)) << "pushed once";
+    const auto objects = [] { return engine::Runtime::FindObjectsOfType<engine::Transform>().size(); };
+    const std::size_t withEffect = objects();
+    const engine::GameObject* sparks = engine::GameObject::Find("Sparks(Clone)");
+    ASSERT_NE(sparks, nullptr);
+    EXPECT_EQ(sparks->GetTransform().GetPosition(), button.GetTransform().GetPosition());
     RunFrames(100);
     EXPECT_NEAR(button.GetTransform().GetPosition().y, 2 - 0.75f, 1e-3f) << "sunk once";
+    EXPECT_EQ(engine::GameObject::Find("Sparks(Clone)"), nullptr) << "the effect goes after 2 s";
+    EXPECT_EQ(objects(), withEffect - 1) << "one effect, made at the first push only";
+    engine::AssetSource::InstallMemory({});
 }
 
 TEST_F(TrackMechanismsTest, TheForceAreaReAimsEachBodyOnceKeepingItsSpeed)
