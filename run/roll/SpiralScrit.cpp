@@ -3,6 +3,7 @@
 #include "course/level/LevelManagerScript.h"
 #include "course/level/Objective.h"
 #include "course/lootboxes/IBox.h"
+#include "course/obstacles/Pendulum.h"
 #include "course/path/Section.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
@@ -298,9 +299,9 @@ void SpiralScrit::Break(Breaker&)
             chisel->BreakSpiral();
 }
 
-bool SpiralScrit::IsForceBreaker(const Breaker&) const
+bool SpiralScrit::IsForceBreaker(const Breaker& breaker) const
 {
-    return false;
+    return breaker.GetGameObject().GetComponent<course::Pendulum>() != nullptr;
 }
 
 void SpiralScrit::OnTriggerEnter(engine::Collider& other)

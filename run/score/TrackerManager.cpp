@@ -1,6 +1,8 @@
 #include "run/score/TrackerManager.h"
 
 #include "course/lootboxes/LootBoxScript.h"
+#include "course/obstacles/SawScript.h"
+#include "course/obstacles/WallScript.h"
 #include "run/breaking/Breaker.h"
 #include "run/chisel/ChiselScript.h"
 #include "run/flow/GameScript.h"
@@ -22,19 +24,6 @@ namespace
 void ResetLinksForTests()
 {
     TrackerManager::Links = {};
-}
-
-// The walls and saws are recognised by their registered names: they are told apart from other breakables
-// without this file depending on the obstacles' headers.
-constexpr std::string_view kWallTypeName = "course.WallScript";
-constexpr std::string_view kSawTypeName = "course.SawScript";
-
-// True when `component` is of the registered class `fullName` or derives from it; false while no class of
-// that name is registered.
-bool IsOfType(const engine::Component& component, std::string_view fullName)
-{
-    const engine::TypeInfo* type = engine::TypeRegistry::FindByFullName(fullName);
-    return type && component.GetType().IsAssignableTo(*type);
 }
 
 } // namespace
@@ -95,13 +84,13 @@ void TrackerManager::OnBreak(Breaker& breaker, engine::Component& breakable)
             ++record->NbDestroyedWithSpiral;
     }
 
-    if (IsOfType(breakable, kWallTypeName))
+    if (dynamic_cast<course::WallScript*>(&breakable))
     {
         IncrementMission("BreakWall", 1);
         if (record)
             ++record->NbWallDestroyed;
     }
-    else if (IsOfType(breakable, kSawTypeName))
+    else if (dynamic_cast<course::SawScript*>(&breakable))
     {
         IncrementMission("BreakSaw", 1);
         if (record)

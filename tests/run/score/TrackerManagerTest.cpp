@@ -1,6 +1,8 @@
 #include "run/score/TrackerManager.h"
 
 #include "course/lootboxes/LootBoxScript.h"
+#include "course/obstacles/SawScript.h"
+#include "course/obstacles/WallScript.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TypeInfo.h"
@@ -35,24 +37,10 @@ class OtherBreaker : public Breaker
 };
 ENGINE_REGISTER_TYPE(OtherBreaker, "tests.run.score.OtherBreaker") {}
 
-// Stand-ins registered under the names of the obstacles' wall and saw, which the tracker recognises by name.
-// The registry refuses two classes of one name: once course/obstacles has WallScript and SawScript, these go
-// and the tests make the real ones.
-class WallStandIn : public engine::Component
+// A wall of a derived class still counts as a wall.
+class ReinforcedWall : public course::WallScript
 {
-    ENGINE_TYPE(WallStandIn, engine::Component)
-};
-ENGINE_REGISTER_TYPE(WallStandIn, "course.WallScript") {}
-
-class SawStandIn : public engine::Component
-{
-    ENGINE_TYPE(SawStandIn, engine::Component)
-};
-ENGINE_REGISTER_TYPE(SawStandIn, "course.SawScript") {}
-
-class ReinforcedWall : public WallStandIn
-{
-    ENGINE_TYPE(ReinforcedWall, WallStandIn)
+    ENGINE_TYPE(ReinforcedWall, course::WallScript)
 };
 ENGINE_REGISTER_TYPE(ReinforcedWall, "tests.run.score.ReinforcedWall") {}
 
@@ -108,9 +96,9 @@ TEST_F(TrackerManagerTest, ABreakCountsByItsBreakerAndByWhatBrokeIndependently)
                                     {"roll", &Dormant<SpiralScrit>("Roll"), 0, 1},
                                     {"glove", &Dormant<OtherBreaker>("Glove"), 0, 0}};
     const BreakableCase breakables[] = {
-        {"wall", &Dormant<WallStandIn>("Wall"), 1, 0, {{"BreakWall", 1}}},
+        {"wall", &Dormant<course::WallScript>("Wall"), 1, 0, {{"BreakWall", 1}}},
         {"reinforced wall", &Dormant<ReinforcedWall>("Reinforced"), 1, 0, {{"BreakWall", 1}}},
-        {"saw", &Dormant<SawStandIn>("Saw"), 0, 1, {{"BreakSaw", 1}}},
+        {"saw", &Dormant<course::SawScript>("Saw"), 0, 1, {{"BreakSaw", 1}}},
         {"box", &Dormant<OtherBreakable>("Box"), 0, 0, {}}};
     for (const BreakerCase& by : breakers)
         for (const BreakableCase& broken : breakables)
@@ -245,7 +233,7 @@ TEST_F(TrackerManagerTest, DestroyRemovesAllFiveSubscriptions)
         ++count;
     EXPECT_EQ(after, before) << "one listener fewer on each event";
 
-    Breaker::OnBreak.Raise(Dormant<ChiselScript>("Chisel"), Dormant<WallStandIn>("Wall"));
+    Breaker::OnBreak.Raise(Dormant<ChiselScript>("Chisel"), Dormant<course::WallScript>("Wall"));
     ScoreManager::OnScoreAdded.Raise(10);
     course::LootBoxScript::OnLootBoxOpened.Raise(course::LootBoxType::JACKPOT,
                                                  course::LootBoxPatternType::FINISH_LINE, 40);
