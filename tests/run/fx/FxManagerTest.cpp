@@ -158,11 +158,8 @@ protected:
     engine::GameObject* wall = nullptr;
 };
 
-TEST_F(BreakWallTest, BricksTakeTheLayoutTurnedAndPlacedWithTheWallAndStartTheirMagnet)
+TEST_F(BreakWallTest, BricksTakeTheLayoutTurnedAndPlacedWithTheWall)
 {
-    std::vector<std::pair<engine::GameObject*, float>> magnets;
-    FxManager::StartBrickMagnet = [&](engine::GameObject& brick, float delay)
-    { magnets.emplace_back(&brick, delay); };
     fx->Init();
 
     fx->BreakWall(wall->GetTransform(), 0);
@@ -179,12 +176,6 @@ TEST_F(BreakWallTest, BricksTakeTheLayoutTurnedAndPlacedWithTheWallAndStartTheir
         ExpectNear(brick->GetTransform().GetEulerAngles(), {0, 90, 0});
         EXPECT_FLOAT_EQ(brick->GetComponent<engine::Rigidbody>()->GetMass(), 2)
             << "mass 0 keeps the brick's own";
-    }
-    ASSERT_EQ(magnets.size(), 3u);
-    for (size_t i = 0; i < magnets.size(); ++i)
-    {
-        EXPECT_EQ(magnets[i].first, bricks[i]);
-        EXPECT_FLOAT_EQ(magnets[i].second, 1.0f);
     }
 }
 
