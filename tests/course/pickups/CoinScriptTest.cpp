@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace course
 {
 namespace
@@ -115,10 +117,16 @@ TEST_P(PickupHapticTest, APickupTouchedWhileTheChiselDigsGivesNoHaptic)
 
 INSTANTIATE_TEST_SUITE_P(Pickups, PickupHapticTest,
                          ::testing::Values(HapticCase{false, false, 1}, HapticCase{false, true, 0},
-                                           HapticCase{true, false, 1}, HapticCase{true, true, 0}));
+                                           HapticCase{true, false, 1}, HapticCase{true, true, 0}),
+                         [](const ::testing::TestParamInfo<HapticCase>& info)
+                         {
+                             return std::string(info.param.key ? "Key" : "Coin") +
+                                    (info.param.digging ? "WhileDigging" : "NotDigging");
+                         });
 
 struct PlainMagnetCase
 {
+    const char* name;
     bool powerUp;           // the wheel's magnet power-up is active
     bool traditionalMagnet; // the configuration asks for the plain magnet
     float distance;         // from the chisel to the coin
@@ -174,10 +182,12 @@ TEST_P(PlainMagnetTest, CoinsSlideToANearChiselOnlyWithThePowerUpAndThePlainMagn
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, PlainMagnetTest,
-                         ::testing::Values(PlainMagnetCase{true, true, 7, true},
-                                           PlainMagnetCase{true, false, 7, false},
-                                           PlainMagnetCase{false, true, 7, false},
-                                           PlainMagnetCase{true, true, 7.1f, false}));
+                         ::testing::Values(PlainMagnetCase{"PowerUpAndPlainMagnet", true, true, 7, true},
+                                           PlainMagnetCase{"PowerUpOnly", true, false, 7, false},
+                                           PlainMagnetCase{"PlainMagnetOnly", false, true, 7, false},
+                                           PlainMagnetCase{"BeyondTheReach", true, true, 7.1f, false}),
+                         [](const ::testing::TestParamInfo<PlainMagnetCase>& info)
+                         { return std::string(info.param.name); });
 
 } // namespace
 } // namespace course
