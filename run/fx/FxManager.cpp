@@ -1,5 +1,6 @@
 #include "run/fx/FxManager.h"
 
+#include "course/pickups/MagnetCollectable.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -130,8 +131,8 @@ void FxManager::PlaceBrick(engine::GameObject& brick, const engine::Transform& w
     const engine::Quaternion wallRotation = wallTrans.GetRotation();
     brick.GetTransform().SetPositionAndRotation(wallTrans.GetPosition() + wallRotation * offset,
                                                 wallRotation);
-    if (StartBrickMagnet)
-        StartBrickMagnet(brick, m_BrickMagnetDelay);
+    if (course::MagnetCollectable* magnet = brick.GetComponent<course::MagnetCollectable>())
+        magnet->StartMagnet(m_BrickMagnetDelay, nullptr);
     if (brickMass > 0)
         if (engine::Rigidbody* body = brick.GetComponent<engine::Rigidbody>())
             body->SetMass(brickMass);

@@ -8,7 +8,6 @@
 #include "foundation/kit/SingletonMB.h"
 #include "foundation/tech/PoolManager.h"
 
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -33,10 +32,6 @@ public:
     static constexpr std::string_view c_BrickPool = "Brick";
     static constexpr std::string_view c_CoinCollectPool = "CoinCollect";
     static constexpr std::string_view c_WreckCollectPool = "WreckCollect";
-
-    // Starts the debris magnet of a brick that BreakWall has just placed, after `delay` seconds, towards the
-    // chisel. Set by the pickups module; empty (the default): bricks fall and roll as plain bodies.
-    static inline std::function<void(engine::GameObject& brick, float delay)> StartBrickMagnet;
 
     engine::TemplateRef m_CoinCollectRef;    // coin-collect effect with a CoinExplosion (pool "CoinCollect")
     engine::TemplateRef m_CoinGenerator;     // a coin burst: a particle system on its root

@@ -32,7 +32,6 @@ protected:
     }
     void TearDown() override
     {
-        FxManager::StartBrickMagnet = nullptr;
         engine::AssetSource::InstallMemory({});
         PhysicsFixture::TearDown();
     }

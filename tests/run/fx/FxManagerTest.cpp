@@ -1,5 +1,6 @@
 #include "run/fx/FxManager.h"
 
+#include "course/pickups/MagnetCollectable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
@@ -158,11 +159,8 @@ protected:
     engine::GameObject* wall = nullptr;
 };
 
-TEST_F(BreakWallTest, BricksTakeTheLayoutTurnedAndPlacedWithTheWallAndStartTheirMagnet)
+TEST_F(BreakWallTest, BricksTakeTheLayoutTurnedAndPlacedWithTheWall)
 {
-    std::vector<std::pair<engine::GameObject*, float>> magnets;
-    FxManager::StartBrickMagnet = [&](engine::GameObject& brick, float delay)
-    { magnets.emplace_back(&brick, delay); };
     fx->Init();
 
     fx->BreakWall(wall->GetTransform(), 0);
@@ -180,12 +178,28 @@ TEST_F(BreakWallTest, BricksTakeTheLayoutTurnedAndPlacedWithTheWallAndStartTheir
         EXPECT_FLOAT_EQ(brick->GetComponent<engine::Rigidbody>()->GetMass(), 2)
             << "mass 0 keeps the brick's own";
     }
-    ASSERT_EQ(magnets.size(), 3u);
-    for (size_t i = 0; i < magnets.size(); ++i)
-    {
-        EXPECT_EQ(magnets[i].first, bricks[i]);
-        EXPECT_FLOAT_EQ(magnets[i].second, 1.0f);
-    }
+}
+
+TEST_F(BreakWallTest, EachBrickStartsItsDebrisMagnetOneSecondAfterTheBreak)
+{
+    InstallTemplates({{"fx/Brick.json", R"({"kind": "template", "root": {"name": "Brick", "components": [
+        {"type": "engine.Rigidbody"}, {"type": "engine.BoxCollider"}, {"type": "run.Brick"},
+        {"type": "course.MagnetCollectable"}]}})"}});
+    fx->m_BrickPoolSize = 3;
+    fx->Init();
+    // As in the "MagnetWrecks" cohort, which this fixture's runtime has no SDK to name.
+    for (const auto& copy : PoolOf("Brick").m_FreeInstances)
+        copy->GetComponent<course::MagnetCollectable>()->m_AbActif = true;
+
+    fx->BreakWall(wall->GetTransform(), 0);
+    const std::vector<engine::GameObject*> bricks = Busy();
+    ASSERT_EQ(bricks.size(), 3u);
+    RunFrames(49);
+    for (engine::GameObject* brick : bricks)
+        EXPECT_EQ(brick->GetComponent<course::MagnetCollectable>()->State, course::MagnetState::Waiting);
+    RunFrames(2);
+    for (engine::GameObject* brick : bricks)
+        EXPECT_EQ(brick->GetComponent<course::MagnetCollectable>()->State, course::MagnetState::Levitate);
 }
 
 TEST_F(BreakWallTest, AMassOverrideLastsOnlyForThatWall)
