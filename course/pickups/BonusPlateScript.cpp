@@ -1,5 +1,7 @@
 #include "course/pickups/BonusPlateScript.h"
 
+#include "course/finish/SquareLineScript.h"
+
 #include "course/level/LevelManagerScript.h"
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/Runtime.h"
@@ -80,7 +82,6 @@ void BonusPlateScript::ResetForTests()
 {
     LastCallTime = 0;
     TimeBetweenCalls = 0;
-    Links = {};
 }
 
 void BonusPlateScript::Awake()
@@ -215,8 +216,8 @@ void BonusPlateScript::CreateSquareLine()
     if (!line)
         return;
     line->GetTransform().SetLocalPosition({0, kSquareLineRise, 0});
-    if (Links.SetSquareLineShape)
-        Links.SetSquareLineShape(*line, {Width / 2, Lenght / 2});
+    if (SquareLineScript* outline = line->GetComponent<SquareLineScript>())
+        outline->Shape = {Width / 2, Lenght / 2};
 }
 
 void BonusPlateScript::Fail()

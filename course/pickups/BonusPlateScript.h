@@ -9,18 +9,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/TextMesh.h"
 
-#include <functional>
-
 namespace course
 {
-
-// The links of the bonus plate to the square line effect, until that effect is part of the game: empty,
-// the line is placed but keeps the size its template gives it.
-struct BonusPlateLinks
-{
-    // Sets a square line's half extents (x, z), world units.
-    std::function<void(engine::GameObject& line, const engine::Vector2& shape)> SetSquareLineShape;
-};
 
 // A plate on the track, in the "BonusPlate" cohort only and at most one per random interval: a chisel passing
 // under it over its centre zone starts the fever, over its start or end zone digs wrongly. It checks once,
@@ -29,7 +19,6 @@ class BonusPlateScript : public engine::Component
 {
     ENGINE_TYPE(BonusPlateScript, engine::Component)
 public:
-    static inline BonusPlateLinks Links;
     // Game time when a plate was last kept, and the interval before another may stay (shared by all plates,
     // for the whole process).
     static inline float LastCallTime = 0;

@@ -1,9 +1,11 @@
+#include "course/finish/SquareLineScript.h"
 #include "course/lootboxes/LootBoxCreatorScript.h"
 #include "course/lootboxes/LootBoxPatternScript.h"
 #include "course/pickups/BasketBallHoop.h"
 #include "course/pickups/BonusPlateScript.h"
 #include "course/pickups/InvisibleBoxButton.h"
 #include "course/pickups/WOFManagerLinks.h"
+#include "engine/core/AssetSource.h"
 #include "engine/core/Time.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/render/Material.h"
@@ -162,6 +164,26 @@ TEST_F(BonusPlateTest, SetPartsLaysTheThreeZonesAlongThePlate)
         EXPECT_EQ(zones[i]->GetTransform().GetLocalScale(), expected[i].scale) << i;
         EXPECT_EQ(zones[i]->GetTransform().GetLocalPosition(), expected[i].position) << i;
     }
+}
+
+TEST_F(BonusPlateTest, ItsSquareOutlineFramesThePlateJustAboveIt)
+{
+    engine::AssetSource::InstallMemory({{"templates/outline.json", R"({"kind": "template", "root": {
+        "name": "Outline", "components": [{"type": "engine.LineRenderer"}, {"type": "course.SquareLineScript"}]}})"}});
+    StartRun("BonusPlate");
+    RunFrames(500);
+    engine::GameObject& plate = MakePlate();
+    BonusPlateScript* script = plate.GetComponent<BonusPlateScript>();
+    script->Width = 2;
+    script->Lenght = 10;
+    script->SquareLineRef = engine::TemplateRef("templates/outline.json");
+
+    script->CreateSquareLine();
+
+    const std::vector<SquareLineScript*> outlines = plate.GetComponentsInChildren<SquareLineScript>();
+    ASSERT_EQ(outlines.size(), 1u);
+    EXPECT_EQ(outlines[0]->Shape, engine::Vector2(1, 5)) << "half the plate's width and length";
+    EXPECT_NEAR(outlines[0]->GetTransform().GetLocalPosition().y, 0.01f, 1e-6f);
 }
 
 struct PlateCase
