@@ -1,15 +1,24 @@
 #include "run/flow/RunRecorder.h"
 
 #include "course/level/LevelManagerScript.h"
+#include "course/lootboxes/LootBoxScript.h"
+#include "course/pickups/CoinScript.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/TestReset.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Rigidbody.h"
 #include "run/breaking/Breaker.h"
+#include "run/flow/GameScript.h"
 #include "run/flow/GameStateManager.h"
 #include "run/roll/SpiralScrit.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
 
 namespace run
 {
@@ -29,12 +38,18 @@ struct RunRecorderState
     bool installed = false;
     engine::EventToken stateToken;
     engine::EventToken breakToken;
+    engine::EventToken boxToken;
+    engine::EventToken keyToken;
     engine::HookToken hook;
     std::vector<engine::Handle<SpiralScrit>> watched;
     std::vector<RollSeen> seen;
     int rollsThrown = 0;
     float largestRoll = 0;
     int obstaclesBroken = 0;
+    std::map<std::string, int, std::less<>> brokenByKind;
+    int lootBoxesOpened = 0;
+    int keysCollected = 0;
+    std::set<std::uint64_t> coinsSeenCollected; // the coins' ids (CoinKey)
     std::vector<LevelOutcome> levels;
     int levelInPlay = 0; // 0: no PLAY seen yet
 };
@@ -78,6 +93,26 @@ void Watch(SpiralScrit* roll)
         watched.emplace_back(roll);
 }
 
+// Frames between two looks for collected coins: a collected coin lives 2 s, so a look every half second at
+// 60 frames a second sees each, without searching the scene every frame.
+constexpr std::int64_t kCoinLookInterval = 30;
+
+std::uint64_t CoinKey(engine::ObjectId id)
+{
+    return (static_cast<std::uint64_t>(id.index) << 32) | id.generation;
+}
+
+// A break by the kind of what broke: its registered class name without the folder ("WallScript").
+void CountBreak(Breaker&, engine::Component& broken)
+{
+    RunRecorderState& s = State();
+    ++s.obstaclesBroken;
+    std::string_view kind = broken.GetType().Name();
+    if (const std::size_t dot = kind.rfind('.'); dot != std::string_view::npos)
+        kind.remove_prefix(dot + 1);
+    ++s.brokenByKind[std::string(kind)];
+}
+
 } // namespace
 
 void RunRecorder::Install()
@@ -88,8 +123,10 @@ void RunRecorder::Install()
     s = {};
     s.installed = true;
     s.stateToken = GameStateManager::OnGameStateChanged.Subscribe(&OnStateChanged);
-    s.breakToken =
-        Breaker::OnBreak.Subscribe([](Breaker&, engine::Component&) { ++State().obstaclesBroken; });
+    s.breakToken = Breaker::OnBreak.Subscribe(&CountBreak);
+    s.boxToken = course::LootBoxScript::OnLootBoxOpened.Subscribe(
+        [](course::LootBoxType, course::LootBoxPatternType, int) { ++State().lootBoxesOpened; });
+    s.keyToken = GameScript::OnKeyCollected.Subscribe([](int) { ++State().keysCollected; });
     s.hook = engine::Runtime::AddHook(engine::FramePhase::AfterUpdate, &RunRecorder::Observe);
 }
 
@@ -100,6 +137,8 @@ void RunRecorder::Uninstall()
         return;
     GameStateManager::OnGameStateChanged.Unsubscribe(s.stateToken);
     Breaker::OnBreak.Unsubscribe(s.breakToken);
+    course::LootBoxScript::OnLootBoxOpened.Unsubscribe(s.boxToken);
+    GameScript::OnKeyCollected.Unsubscribe(s.keyToken);
     engine::Runtime::RemoveHook(s.hook);
     s.installed = false;
 }
@@ -112,6 +151,10 @@ bool RunRecorder::IsInstalled()
 void RunRecorder::Observe()
 {
     RunRecorderState& s = State();
+    if (engine::Time::FrameCount() % kCoinLookInterval == 0)
+        for (const course::CoinScript* coin : engine::Runtime::FindObjectsOfType<course::CoinScript>())
+            if (coin->collected)
+                s.coinsSeenCollected.insert(CoinKey(coin->GetId()));
     Watch(SpiralScrit::LastSpiralCreated());
     std::erase_if(s.watched, [](const engine::Handle<SpiralScrit>& roll) { return !roll; });
     std::vector<RollSighting> live;
@@ -160,6 +203,26 @@ float RunRecorder::LargestRoll()
 int RunRecorder::ObstaclesBroken()
 {
     return State().obstaclesBroken;
+}
+
+const std::map<std::string, int, std::less<>>& RunRecorder::BrokenByKind()
+{
+    return State().brokenByKind;
+}
+
+int RunRecorder::LootBoxesOpened()
+{
+    return State().lootBoxesOpened;
+}
+
+int RunRecorder::KeysCollected()
+{
+    return State().keysCollected;
+}
+
+int RunRecorder::CoinsCollected()
+{
+    return static_cast<int>(State().coinsSeenCollected.size());
 }
 
 const std::vector<LevelOutcome>& RunRecorder::Levels()

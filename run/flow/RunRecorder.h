@@ -4,6 +4,9 @@
 
 #include "engine/core/ObjectTable.h"
 
+#include <functional>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace run
@@ -27,8 +30,9 @@ struct RollSighting
 };
 
 // Counts the run for the report by listening and looking only: rolls thrown (a roll whose body was seen
-// kinematic and then is not), the largest roll, breaks announced by Breaker::OnBreak, and the outcome of each
-// level (each change to WIN or LOSE, with the level entered in PLAY).
+// kinematic and then is not), the largest roll, breaks announced by Breaker::OnBreak (and by the kind of what
+// broke), loot boxes opened, keys and coins picked up (a coin seen collected), and the outcome of each level
+// (each change to WIN or LOSE, with the level entered in PLAY).
 //
 // A recorder of the process rather than a component of the main scene: the app installs it before the first
 // frame, so it counts every level of the launch whatever scenes load or unload, in the window and headless,
@@ -53,6 +57,11 @@ public:
     // The largest total length seen of any roll; 0 before the first.
     static float LargestRoll();
     static int ObstaclesBroken();
+    // Breaks by the class name of what broke, without its folder ("WallScript").
+    static const std::map<std::string, int, std::less<>>& BrokenByKind();
+    static int LootBoxesOpened();
+    static int KeysCollected();
+    static int CoinsCollected();
     static const std::vector<LevelOutcome>& Levels();
 
     static void ResetForTests();

@@ -107,6 +107,10 @@ nlohmann::ordered_json RunReport()
     run["rollsThrown"] = recorded ? Json(RunRecorder::RollsThrown()) : Json(nullptr);
     run["largestRoll"] = recorded ? Json(RunRecorder::LargestRoll()) : Json(nullptr);
     run["obstaclesBroken"] = recorded ? Json(RunRecorder::ObstaclesBroken()) : Json(nullptr);
+    run["obstaclesBrokenByKind"] = recorded ? Json(RunRecorder::BrokenByKind()) : Json(nullptr);
+    run["lootBoxesOpened"] = recorded ? Json(RunRecorder::LootBoxesOpened()) : Json(nullptr);
+    run["coinsPickedUp"] = recorded ? Json(RunRecorder::CoinsCollected()) : Json(nullptr);
+    run["keysPickedUp"] = recorded ? Json(RunRecorder::KeysCollected()) : Json(nullptr);
     run["levels"] = recorded ? RecordedLevels() : Json(nullptr);
     run["runData"] = CurrentRunData();
     run["sounds"] = SoundsPlayed();

@@ -337,10 +337,11 @@ TEST_F(GameScriptTest, TheRunReportNamesItsValues)
         names.push_back(name);
         EXPECT_TRUE(value.is_null()) << name << " without managers";
     }
-    EXPECT_THAT(names,
-                ElementsAre("state", "level", "chiselX", "chiselZ", "chiselSpeed", "bladeDown", "lengthDug",
-                            "lengthToDig", "score", "bestScore", "coins", "keys", "pathElements", "outcome",
-                            "rollsThrown", "largestRoll", "obstaclesBroken", "levels", "runData", "sounds"));
+    EXPECT_THAT(names, ElementsAre("state", "level", "chiselX", "chiselZ", "chiselSpeed", "bladeDown",
+                                   "lengthDug", "lengthToDig", "score", "bestScore", "coins", "keys",
+                                   "pathElements", "outcome", "rollsThrown", "largestRoll", "obstaclesBroken",
+                                   "obstaclesBrokenByKind", "lootBoxesOpened", "coinsPickedUp",
+                                   "keysPickedUp", "levels", "runData", "sounds"));
 
     MakeScene(4);
     RunFrames(1);

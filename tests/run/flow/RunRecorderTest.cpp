@@ -1,9 +1,12 @@
 #include "run/flow/RunRecorder.h"
 
 #include "course/level/LevelManagerScript.h"
+#include "course/lootboxes/LootBoxScript.h"
+#include "course/pickups/CoinScript.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 #include "run/breaking/Breaker.h"
+#include "run/flow/GameScript.h"
 #include "run/flow/GameStateManager.h"
 #include "run/flow/RunReport.h"
 #include "run/roll/SpiralScrit.h"
@@ -119,10 +122,28 @@ TEST_F(RunRecorderTest, BreaksAndLevelOutcomesAreCountedAndReported)
     EXPECT_EQ(run["rollsThrown"], 0);
     EXPECT_EQ(run["largestRoll"], 0.0);
     EXPECT_EQ(run["obstaclesBroken"], 2);
+    EXPECT_EQ(run["obstaclesBrokenByKind"].dump(), R"({"GameStateManager":1,"LevelManagerScript":1})");
     EXPECT_EQ(run["levels"].dump(), R"([{"level":2,"outcome":"WIN"},{"level":3,"outcome":"LOSE"}])");
 
     RunRecorder::ResetForTests();
     EXPECT_TRUE(RunReport()["levels"].is_null()) << "no recorder, no counts";
+}
+
+TEST_F(RunRecorderTest, BoxesOpenedKeysAndCollectedCoinsAreCountedOnce)
+{
+    engine::GameObject::Create("Game").AddComponent<GameScript>();
+    course::CoinScript& coin = *engine::GameObject::Create("Coin").AddComponent<course::CoinScript>();
+    engine::GameObject::Create("Coin").AddComponent<course::CoinScript>();
+    course::LootBoxScript::OnLootBoxOpened.Raise(course::LootBoxType::JACKPOT,
+                                                 course::LootBoxPatternType::FINISH_LINE, 40);
+    GameScript::OnKeyCollected.Raise(1);
+    coin.collected = true;
+    RunFrames(90);
+
+    const nlohmann::ordered_json run = RunReport();
+    EXPECT_EQ(run["lootBoxesOpened"], 1);
+    EXPECT_EQ(run["keysPickedUp"], 1);
+    EXPECT_EQ(run["coinsPickedUp"], 1) << "one coin, seen collected at several looks";
 }
 
 } // namespace
