@@ -1,5 +1,6 @@
-# The scripted player wins level 1 headless, scored, counted and heard; the next launch on the same data folder
-# is on level 2, and the same win played again on a fresh data folder replays frame for frame (the same report).
+# The scripted player wins level 1 headless, scored, counted and heard, opening a finish box; the next launch
+# on the same data folder is on level 2, and the same win played again on a fresh data folder replays frame for
+# frame (the same report).
 # Run by CTest:
 #   cmake -DGAME=<chiselrun> -DWORK=<folder> -P AutoplayWins.cmake
 file(REMOVE_RECURSE "${WORK}")
@@ -49,6 +50,10 @@ if(NOT rolls GREATER 0 OR NOT largest GREATER 0)
 endif()
 if(no_ticks OR NOT ticks GREATER 0)
   message(FATAL_ERROR "no wood tick was played while digging:\n${report}")
+endif()
+string(JSON boxes GET "${report}" run lootBoxesOpened)
+if(NOT boxes GREATER 0)
+  message(FATAL_ERROR "the won level opened no loot box at its finish:\n${report}")
 endif()
 
 launch(next next data --frames 300)
