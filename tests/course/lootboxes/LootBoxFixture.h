@@ -30,7 +30,7 @@ struct Opened
 };
 
 // An active box as a pattern template authors it: openable and animable, paying `coins`.
-struct BoxSpec
+struct BoxSetup
 {
     int coins = 10;
     float depth = 1;
@@ -79,7 +79,7 @@ protected:
     }
 
     // An active box under `parent` (awake at once when the parent is active).
-    static LootBoxScript& MakeBox(engine::Transform* parent, const BoxSpec& spec,
+    static LootBoxScript& MakeBox(engine::Transform* parent, const BoxSetup& setup,
                                   LootBoxPatternScript* namedPattern = nullptr)
     {
         engine::GameObject& object = engine::GameObject::Create("LootBox", parent);
@@ -88,24 +88,24 @@ protected:
         LootBoxScript* box = object.AddComponent<LootBoxScript>();
         box->IsOpenable = true;
         box->IsAnimable = true;
-        box->IsJackpot = spec.jackpot;
-        box->IsDeadly = spec.deadly;
-        box->BoxDepth = spec.depth;
-        box->CoinsInside = spec.coins;
+        box->IsJackpot = setup.jackpot;
+        box->IsDeadly = setup.deadly;
+        box->BoxDepth = setup.depth;
+        box->CoinsInside = setup.coins;
         box->Pattern = namedPattern;
         object.SetActive(wasActive);
         return *box;
     }
 
     // A pattern of `type` over the boxes, in order, all at local z 0 until laid out.
-    static LootBoxPatternScript& MakePattern(LootBoxPatternType type, const std::vector<BoxSpec>& boxes)
+    static LootBoxPatternScript& MakePattern(LootBoxPatternType type, const std::vector<BoxSetup>& boxes)
     {
         engine::GameObject& object = engine::GameObject::Create("Pattern");
         object.SetActive(false);
         LootBoxPatternScript* pattern = object.AddComponent<LootBoxPatternScript>();
         pattern->PatternType = type;
-        for (const BoxSpec& spec : boxes)
-            MakeBox(&object.GetTransform(), spec);
+        for (const BoxSetup& setup : boxes)
+            MakeBox(&object.GetTransform(), setup);
         object.SetActive(true);
         return *pattern;
     }

@@ -111,7 +111,7 @@ TEST_F(LootBoxScriptTest, TheOpeningAnnouncesTheBoxKindThePatternTypeAndTheCoins
 {
     struct Case
     {
-        BoxSpec box;
+        BoxSetup box;
         LootBoxPatternType pattern;
         Opened expected;
     };
