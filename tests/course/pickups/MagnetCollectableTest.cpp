@@ -44,14 +44,21 @@ protected:
             piece->m_MagnetStartTimer = engine::Time::GameTime() - 1;
         }
     }
-    engine::Transform& target = engine::GameObject::Create("Target").GetTransform();
+    void SetUp() override
+    {
+        PickupsFixture::SetUp();
+        target = &engine::GameObject::Create("Target").GetTransform();
+    }
+
+    // Made after the fixture's reset of the runtime, which destroys every object made before it.
+    engine::Transform* target = nullptr;
 };
 
 TEST_F(MagnetCollectableTest, OutsideTheCohortAPieceNeverStarts)
 {
     StartRun();
     MagnetCollectable& piece = MakePiece({0, 5, 0});
-    piece.StartMagnet(1, &target);
+    piece.StartMagnet(1, target);
     RunFrames(100);
     EXPECT_EQ(piece.State, MagnetState::Waiting);
     EXPECT_TRUE(piece.m_Rigidbody->GetUseGravity());
@@ -63,7 +70,7 @@ TEST_F(MagnetCollectableTest, LevitatesAfterTheDelayIsAttracted02sLaterAndOnlyTh
     StartRun("MagnetWrecks");
     // At the target: within the collection distance from the start of the flight.
     MagnetCollectable& piece = MakePiece({0, 2, -4}, true);
-    piece.StartMagnet(1, &target);
+    piece.StartMagnet(1, target);
     RunFrames(49);
     EXPECT_EQ(piece.State, MagnetState::Waiting);
     RunFrames(2);
@@ -92,7 +99,7 @@ TEST_F(MagnetCollectableTest, SpeedIsClampedTo35AndAPieceBehindTheTargetFliesSix
     EXPECT_FLOAT_EQ(ahead.Speed(), 0);
     ahead.SetSpeed(MagnetCollectable::kStartSpeed);
 
-    Attract({&ahead, &behind}, target);
+    Attract({&ahead, &behind}, *target);
     RunFrames(1);
 
     const float aheadSpeed = ahead.m_Rigidbody->GetVelocity().Magnitude();
@@ -118,7 +125,7 @@ TEST_P(MagnetShrinkTest, ScaleGoesFromTheOriginalBeyond50To04AtTheCollectionDist
     // Attracted, the aim point is 2 above the target and the piece's own 2 ahead of it: a piece 2 above the
     // target and r behind it is r² away.
     MagnetCollectable& piece = MakePiece({0, 2, 0}, true);
-    Attract({&piece}, target);
+    Attract({&piece}, *target);
     piece.GetTransform().SetPosition({0, 2, -std::sqrt(GetParam().sqrDistance)});
     RunFrames(1);
     EXPECT_NEAR(piece.GetTransform().GetLocalScale().x, GetParam().scale, 1e-3f);
