@@ -104,7 +104,7 @@ float SkullBox::LossDistance()
     const LevelManagerScript* levels = LevelManagerScript::Instance();
     PathScript* path = levels ? levels->CurrentPath() : nullptr;
     if (const PathElementScript* element = path ? path->GetCurrentPathElement() : nullptr)
-        return element->EndPos + element->GetTransform().GetPosition().z;
+        return element->EndWorldZ();
     return chisel ? chisel->GetTransform().GetPosition().z : 0.0f;
 }
 

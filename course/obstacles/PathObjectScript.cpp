@@ -19,7 +19,7 @@ void PathObjectScript::Awake()
 float PathObjectScript::EndPos() const
 {
     const PathElementScript* element = path.Get();
-    return element ? element->EndPos + element->GetTransform().GetPosition().z : 0.0f;
+    return element ? element->EndWorldZ() : 0.0f;
 }
 
 } // namespace course

@@ -208,4 +208,9 @@ void PathElementScript::DisplayName()
     text->SetAnchor(engine::TextAnchor::MiddleRight);
 }
 
+float PathElementScript::EndWorldZ() const
+{
+    return EndPos + GetTransform().GetPosition().z;
+}
+
 } // namespace course

@@ -39,6 +39,8 @@ public:
     float PosXmax = -1;                   // cached largest section x; -1 = not known yet
 
     float Lenght() const { return EndPos - StartPos; }
+    // World z where the element ends.
+    float EndWorldZ() const;
 
     std::vector<PathElementType> GetElementTypes() const override { return ElementTypes; }
     // True when the element has no types, or none of them is in `types`.
