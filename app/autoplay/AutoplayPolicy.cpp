@@ -1,6 +1,8 @@
 #include "app/autoplay/AutoplayPolicy.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace app::autoplay
 {
@@ -26,9 +28,57 @@ const Stretch* Policy::StretchAhead(const World& world, float z)
 {
     const Stretch* ahead = nullptr;
     for (const Stretch& stretch : world.stretches)
-        if (stretch.startZ > z && (!ahead || stretch.startZ < ahead->startZ))
+        if (!stretch.blocked && stretch.startZ > z && (!ahead || stretch.startZ < ahead->startZ))
             ahead = &stretch;
     return ahead;
+}
+
+namespace
+{
+
+float LookAhead(const ChiselView& chisel)
+{
+    return std::max(kAvoidLead, chisel.speed * Policy::kLookAheadSeconds);
+}
+
+} // namespace
+
+float Policy::ClearOfObstacles(const World& world, float z, float x)
+{
+    if (!world.chisel || world.stretches.empty())
+        return x;
+    const auto [lowest, highest] = std::ranges::minmax(world.stretches, {}, &Stretch::x);
+    const float reach = z + LookAhead(*world.chisel);
+    const float margin = kChiselHalfWidth + kPassingRoom;
+    for (const Obstacle& obstacle : world.obstacles)
+    {
+        const bool ahead = obstacle.farZ >= z && obstacle.nearZ <= reach;
+        if (obstacle.kind != ObstacleKind::Avoid || !ahead || x <= obstacle.minX - margin ||
+            x >= obstacle.maxX + margin)
+            continue;
+        // A side beyond the lanes is no way round, unless neither side is within them.
+        const float left = obstacle.minX - margin;
+        const float right = obstacle.maxX + margin;
+        const bool leftOpen = left >= lowest.x - kSteerTolerance;
+        const bool rightOpen = right <= highest.x + kSteerTolerance;
+        const float from = world.chisel->steerX;
+        const bool leftNearer = std::abs(left - from) <= std::abs(right - from);
+        x = (leftOpen && (leftNearer || !rightOpen)) || (!rightOpen && leftNearer) ? left : right;
+        x = std::clamp(x, lowest.x, highest.x);
+    }
+    return x;
+}
+
+const Pickup* Policy::PickupAhead(const World& world, float z, float before)
+{
+    if (!world.chisel)
+        return nullptr;
+    const float reach = std::min(before, z + LookAhead(*world.chisel));
+    const Pickup* nearest = nullptr;
+    for (const Pickup& pickup : world.pickups)
+        if (pickup.z > z && pickup.z < reach && (!nearest || pickup.z < nearest->z))
+            nearest = &pickup;
+    return nearest;
 }
 
 Intent Policy::Decide(const World& world)
@@ -85,14 +135,26 @@ Intent Policy::Play(const World& world)
         return aligned ? Intent::Hold() : Intent::Hold(x);
     }
     case Zone::Release:
+    case Zone::Blocked:
         return Intent::LetGo();
     case Zone::Gap:
         break;
     }
-    // Over a gap the pointer goes down only to steer toward the next log; it is up again once there.
+    return OverGap(world, z);
+}
+
+Intent Policy::OverGap(const World& world, float z)
+{
+    // Over a gap the pointer goes down only to steer: toward a coin or key before the next log, else toward
+    // the next log, and past the side of an obstacle in the way; it is up again once there.
     const Stretch* ahead = StretchAhead(world, z);
-    if (ahead && std::abs(world.chisel->steerX - ahead->x) > kSteerTolerance)
-        return Intent::Hold(ahead->x);
+    float x = ahead ? ahead->x : world.chisel->steerX;
+    const float before = ahead ? ahead->startZ : std::numeric_limits<float>::infinity();
+    if (const Pickup* pickup = PickupAhead(world, z, before))
+        x = pickup->x;
+    x = ClearOfObstacles(world, z, x);
+    if (std::abs(world.chisel->steerX - x) > kSteerTolerance)
+        return Intent::Hold(x);
     return Intent::LetGo();
 }
 
@@ -108,7 +170,8 @@ Intent Policy::Finish(const World& world)
         return Intent::LetGo();
     // Steering is off after the finish line; a hold still ends before the wood does.
     const float z = BladeZThisFrame(*world.chisel, world.frameTime);
-    return ZoneAt(world, z) == Zone::Release ? Intent::LetGo() : Intent::Hold();
+    const Zone zone = ZoneAt(world, z);
+    return zone == Zone::Release || zone == Zone::Blocked ? Intent::LetGo() : Intent::Hold();
 }
 
 Zone Policy::ZoneAt(const World& world, float z)
@@ -116,6 +179,8 @@ Zone Policy::ZoneAt(const World& world, float z)
     const Stretch* here = StretchAt(world, z);
     if (!here)
         return Zone::Gap;
+    if (here->blocked)
+        return Zone::Blocked;
     return z < here->endZ - ReleaseDistance(*here, world.chisel->speed) ? Zone::Dig : Zone::Release;
 }
 

@@ -33,6 +33,7 @@ enum class Zone
     Dig,     // over a stretch, before its release point
     Release, // over a stretch, past its release point: the roll is to be thrown
     Gap,     // over no wood
+    Blocked, // over wood that runs into an obstacle: the blade stays up until it is past
 };
 
 // The scripted player's decisions, from one World to the next (docs/autoplay.md explains them). Its own
@@ -48,6 +49,9 @@ public:
     static constexpr float kReleaseDistanceMin = 0.5f;
     // Steering stops this close to the target (the chisel digs within 0.2 of a log's x).
     static constexpr float kSteerTolerance = 0.05f;
+    // How far ahead the player looks for obstacles to steer around and pickups to steer to over a gap: the
+    // distance covered in this many seconds, at least the lead before an obstacle.
+    static constexpr float kLookAheadSeconds = 0.8f;
     // Unscaled seconds in IDLE before a tap, between taps that did not start the run.
     static constexpr float kTapDelayMin = 0.3f;
     static constexpr float kTapDelayMax = 0.6f;
@@ -65,12 +69,18 @@ public:
     static float BladeZThisFrame(const ChiselView& chisel, float frameTime);
     // The stretch the chisel digs at z (the first in the list that covers it), or null.
     static const Stretch* StretchAt(const World& world, float z);
-    // The next stretch to start after z (the first in the list on ties), or null.
+    // The next stretch to start after z that may be dug (the first in the list on ties), or null.
     static const Stretch* StretchAhead(const World& world, float z);
+    // `x`, or, when an obstacle to avoid lies ahead of z on that line, the nearest line past its side
+    // (toward the chisel's steering target) within the lanes of the wood.
+    static float ClearOfObstacles(const World& world, float z, float x);
+    // The nearest coin or key ahead of z within the look-ahead, before `before`.
+    static const Pickup* PickupAhead(const World& world, float z, float before);
 
 private:
     void FollowState(const World& world);
     Intent Play(const World& world);
+    Intent OverGap(const World& world, float z);
     Intent Finish(const World& world);
     Intent Idle(const World& world);
     Zone ZoneAt(const World& world, float z);

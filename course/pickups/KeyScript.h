@@ -17,6 +17,7 @@ class KeyScript : public PathObjectScript, public engine::CollisionListener
     ENGINE_TYPE(KeyScript, PathObjectScript)
 public:
     void OnTriggerEnter(engine::Collider& other) override;
+    bool IsCollected() const { return m_Collected; }
 
 protected:
     void Awake() override;

@@ -67,7 +67,6 @@ constexpr float kTickPitchTop = 3;
 // The throw.
 constexpr double kBigSpiralLifetime = 10;
 constexpr double kSpiralLifetime = 5;
-constexpr int kThrownBigStrength = 3;
 constexpr float kMassPerRadius = 2.5f;
 constexpr float kThrowUp = 6;
 constexpr float kThrowForward = 10;
@@ -312,7 +311,7 @@ void ChiselScript::BreakSpiral()
     if (!spiral)
         return;
     if (spiral->IsBigSpiral())
-        spiral->SetStrength(kThrownBigStrength);
+        spiral->SetStrength(kThrownBigSpiralStrength);
     const SpiralMesh* mesh = spiral->SpiralMeshComponent();
     if (!mesh || mesh->Sections().size() <= 1)
     {

@@ -209,6 +209,8 @@ public:
     // Physics layers of thrown rolls: a normal one, a big one (big rolls merge with each other).
     static constexpr int kThrownSpiralLayer = 8;
     static constexpr int kThrownBigSpiralLayer = 9;
+    // The strength a big roll is thrown with.
+    static constexpr int kThrownBigSpiralStrength = 3;
     // The haptic and sound tick of a growing roll: the roll length between two ticks for a roll of total
     // length `totalLenght` (4 at first, 1 from 100 on), and the sound's pitch at that spacing (1 to 3).
     static float WoodTickSpacing(float totalLenght);

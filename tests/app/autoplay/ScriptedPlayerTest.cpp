@@ -98,6 +98,61 @@ TEST(ScriptedPlayer, SteersAcrossAGapTowardAnOffsetLogAndPressesAgainOnIt)
     EXPECT_TRUE(course.PointerHeld());
 }
 
+TEST(ScriptedPlayer, ThrowsItsRollJustBeforeAnObstacleAndDigsAgainBeyondIt)
+{
+    // The wood as the world reads it around an obstacle at z 20 to 21 on the lane.
+    FakeCourse course({{.startZ = 0, .endZ = 20 - kThrowGap, .x = 0},
+                       {.startZ = 20 - kThrowGap, .endZ = 21, .x = 0, .blocked = true},
+                       {.startZ = 21, .endZ = 48, .x = 0}});
+    ScriptedPlayer player(2);
+    const std::vector<FrameEvents> frames = course.RunTo(player, 30);
+    const std::vector<float> presses = PressZs(frames);
+    const std::vector<float> releases = ReleaseZs(frames);
+
+    ASSERT_EQ(presses.size(), 2u) << Describe(frames);
+    ASSERT_EQ(releases.size(), 1u) << Describe(frames);
+    EXPECT_GE(releases[0], 20 - kThrowGap - kEarliestRelease);
+    EXPECT_LE(releases[0], 20 - kThrowGap - kLatestRelease) << "thrown from close by, into the obstacle";
+    EXPECT_GE(presses[1], 21) << "the blade stays up until the obstacle is behind it";
+    EXPECT_LT(presses[1], 21 + kStep);
+}
+
+// The steering target when the blade first passes `z`.
+float SteerAt(const std::vector<FrameEvents>& frames, float z)
+{
+    const auto frame =
+        std::find_if(frames.begin(), frames.end(), [z](const FrameEvents& f) { return f.z >= z; });
+    return frame == frames.end() ? frames.back().steerX : frame->steerX;
+}
+
+TEST(ScriptedPlayer, OverAGapItSteersPastTheSideOfAnObstacleAndBackToTheNextLog)
+{
+    FakeCourse course({{.startZ = 0, .endZ = 24, .x = 0},
+                       {.startZ = 40, .endZ = 60, .x = 0},
+                       {.startZ = 40, .endZ = 60, .x = 1.5f}});
+    course.GetWorld().obstacles = {
+        {.kind = ObstacleKind::Avoid, .nearZ = 30, .farZ = 31, .minX = -0.75f, .maxX = 0.75f}};
+    ScriptedPlayer player(3);
+    const std::vector<FrameEvents> frames = course.RunTo(player, 41);
+
+    const float clear = 0.75f + kChiselHalfWidth + kPassingRoom;
+    for (const float z : {30.0f, 30.5f, 31.0f})
+        EXPECT_NEAR(SteerAt(frames, z), clear, Policy::kSteerTolerance + 0.01f)
+            << "beside the obstacle at z " << z;
+    EXPECT_NEAR(frames.back().steerX, 0, Policy::kSteerTolerance) << "on the next log's lane again";
+}
+
+TEST(ScriptedPlayer, OverAGapItSteersToACoinBeforeTheNextLog)
+{
+    FakeCourse course({{.startZ = 0, .endZ = 24, .x = 0}, {.startZ = 40, .endZ = 60, .x = 0}});
+    course.GetWorld().pickups = {{.z = 32, .x = 1.5f}};
+    ScriptedPlayer player(4);
+    const std::vector<FrameEvents> frames = course.RunTo(player, 41);
+
+    EXPECT_NEAR(SteerAt(frames, 32), 1.5f, Policy::kSteerTolerance) << "on the coin's line as it passes";
+    EXPECT_NEAR(frames.back().steerX, 0, Policy::kSteerTolerance) << "then on the next log's";
+}
+
 TEST(ScriptedPlayer, ALogThatJumpsLanesIsPressedAgainOnTheNewLane)
 {
     FakeCourse course({{.startZ = 0, .endZ = 24, .x = -1.5f}, {.startZ = 24, .endZ = 48, .x = 1.5f}});
