@@ -3,17 +3,21 @@
 #include "course/level/LevelElement.h"
 #include "course/level/LevelElementUnlockProgress.h"
 #include "course/level/LevelManagerScript.h"
+#include "course/level/LmBonus.h"
 #include "course/level/PremadeLevel.h"
 #include "course/level/SpecificPremadeLevel.h"
 #include "course/obstacles/GlassScript.h"
 #include "course/obstacles/GlassVisual.h"
 #include "course/obstacles/IronObstacle.h"
+#include "course/obstacles/Pendulum.h"
 #include "course/obstacles/Pinata.h"
 #include "course/obstacles/Ramp.h"
+#include "course/obstacles/SawScript.h"
 #include "course/obstacles/ScaleIndicatorScript.h"
 #include "course/obstacles/ScaleScript.h"
 #include "course/obstacles/Target.h"
 #include "course/obstacles/TreeObstacleScript.h"
+#include "course/obstacles/WallScript.h"
 #include "course/path/DugWaveScript.h"
 #include "course/path/Extremity.h"
 #include "course/path/PathElementScript.h"
@@ -709,7 +713,7 @@ TEST_F(AssetsTest, TheLevelManagerOfMainPointsAtLoadableContentAndAGrowingLength
             EXPECT_NE(element.Get()->GetComponent<course::PathElementScript>(), nullptr) << element.Path();
         }
     };
-    ASSERT_EQ(manager.PremadeLevels.size(), 5u);
+    ASSERT_EQ(manager.PremadeLevels.size(), 20u);
     for (const auto& premade : manager.PremadeLevels)
     {
         ASSERT_NE(premade.Get(), nullptr) << premade.Path();
@@ -871,6 +875,195 @@ TEST_F(AssetsTest, TheObstacleTemplatesHoldThePartsTheirClassesBreak)
     EXPECT_FALSE(engine::Physics::GetIgnoreLayerCollision(course::GlassScript::kThroughPaneLayer, 0));
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0)
         << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
+}
+
+// The wood of a path element: each log's lane and its span along the element.
+struct Log
+{
+    float x = 0;
+    float startZ = 0;
+    float endZ = 0;
+};
+
+std::vector<Log> LogsOf(const engine::GameObject& element)
+{
+    std::vector<Log> logs;
+    for (const course::SectionMarkerScript* marker :
+         element.GetComponentsInChildren<course::SectionMarkerScript>(true))
+    {
+        const engine::Transform& at = marker->GetTransform();
+        logs.push_back({at.GetLocalPosition().x, at.GetLocalPosition().z,
+                        at.GetLocalPosition().z + at.GetLocalScale().z});
+    }
+    return logs;
+}
+
+// Whether a log of lane `x` runs from `before` or earlier to beyond `after`.
+bool HasWood(const std::vector<Log>& logs, float x, float before, float after)
+{
+    return std::any_of(logs.begin(), logs.end(),
+                       [&](const Log& log)
+                       { return std::abs(log.x - x) < 1e-3f && log.startZ <= before && log.endZ > after; });
+}
+
+// What the player needs to get past an object: a big roll released before it, room to steer around it, or
+// nothing (pickups, rewards, the ramp the chisel smashes).
+enum class Passage
+{
+    Free,
+    Broken,
+    SteeredAround,
+};
+
+Passage PassageOf(const engine::GameObject& object)
+{
+    if (object.GetComponent<course::GlassScript>() || object.GetComponent<course::Pinata>() ||
+        object.GetComponent<course::SawScript>() || object.GetComponent<course::WallScript>() ||
+        object.GetComponent<course::Pendulum>() || object.GetComponent<course::Target>())
+        return Passage::Broken;
+    if (object.GetComponent<course::IronObstacle>() || object.GetComponent<course::ScaleScript>() ||
+        object.GetComponent<course::TreeObstacleScript>())
+        return Passage::SteeredAround;
+    return Passage::Free;
+}
+
+// The lanes on which a breakable obstacle meets the player: its own, or for a saw, which swings about the
+// track's centre line wherever it is put, every lane within its swing.
+std::vector<float> LanesMet(const engine::GameObject& obstacle, const std::vector<Log>& logs)
+{
+    const course::SawScript* saw = obstacle.GetComponent<course::SawScript>();
+    if (!saw)
+        return {obstacle.GetTransform().GetLocalPosition().x};
+    std::vector<float> lanes;
+    for (const Log& log : logs)
+        if (std::abs(log.x) <= saw->Amplitude + 1e-3f)
+            lanes.push_back(log.x);
+    return lanes;
+}
+
+constexpr float kRoomToBreak = 12;  // wood to dig a big roll and let it go
+constexpr float kElementMargin = 3; // objects keep off both ends, clear of the neighbours' objects
+
+class EveryPathElementTest : public AssetsTest, public ::testing::WithParamInterface<std::string>
+{
+};
+
+// Each object stands within the element's markers, off its first and last units, over its lanes or between
+// them. A breakable obstacle has room on its lane to dig a big roll before it and wood going on after it; a
+// sturdy one leaves a lane beside it, clear of it by the chisel's front, with wood from well before it.
+TEST_P(EveryPathElementTest, PutsItsObjectsOnItsLanesWithRoomToBreakOrPassThem)
+{
+    engine::LogCapture capture;
+    const engine::GameObject* chisel = engine::Templates::Load(kChiselTemplate);
+    ASSERT_NE(chisel, nullptr);
+    const run::ChiselColliderScript* front = chisel->GetComponentInChildren<run::ChiselColliderScript>(true);
+    ASSERT_TRUE(front && front->GetComponent<engine::BoxCollider>());
+    const float chiselHalfWidth = front->GetComponent<engine::BoxCollider>()->GetSize().x / 2;
+
+    const engine::GameObject* root = engine::Templates::Load(GetParam());
+    ASSERT_NE(root, nullptr);
+    const engine::Transform& space = root->GetTransform();
+    const float startZ = space.Find("MarkerStart")->GetLocalPosition().z;
+    const float endZ = space.Find("MarkerEnd")->GetLocalPosition().z;
+    const std::vector<Log> logs = LogsOf(*root);
+    ASSERT_FALSE(logs.empty());
+    const auto [leftmost, rightmost] =
+        std::minmax_element(logs.begin(), logs.end(), [](const Log& a, const Log& b) { return a.x < b.x; });
+
+    for (int i = 0; i < space.ChildCount(); ++i)
+    {
+        const engine::GameObject& object = space.GetChild(i)->GetGameObject();
+        if (object.GetName() == "MarkerStart" || object.GetName() == "MarkerEnd" ||
+            object.GetComponent<course::SectionMarkerScript>())
+            continue;
+        SCOPED_TRACE(object.GetName());
+        const engine::Vector3 at = object.GetTransform().GetLocalPosition();
+        EXPECT_GE(at.z, startZ + kElementMargin);
+        EXPECT_LE(at.z, endZ - kElementMargin);
+        EXPECT_GE(at.x, leftmost->x - 1e-3f) << "off the lanes";
+        EXPECT_LE(at.x, rightmost->x + 1e-3f) << "off the lanes";
+
+        switch (PassageOf(object))
+        {
+        case Passage::Free:
+            break;
+        case Passage::Broken:
+        {
+            const std::vector<float> lanes = LanesMet(object, logs);
+            EXPECT_TRUE(std::any_of(lanes.begin(), lanes.end(),
+                                    [&](float lane)
+                                    { return HasWood(logs, lane, at.z - kRoomToBreak, at.z); }))
+                << "no lane it stands on has " << kRoomToBreak
+                << " units of wood before it and more after it";
+            break;
+        }
+        case Passage::SteeredAround:
+        {
+            const engine::BoxCollider* body = object.GetComponent<engine::BoxCollider>();
+            ASSERT_NE(body, nullptr);
+            const float halfWidth = body->GetSize().x / 2;
+            EXPECT_TRUE(std::any_of(logs.begin(), logs.end(),
+                                    [&](const Log& log)
+                                    {
+                                        return std::abs(log.x - at.x) >= halfWidth + chiselHalfWidth &&
+                                               HasWood(logs, log.x, at.z - kRoomToBreak, at.z);
+                                    }))
+                << "no lane clear of it with wood beside it and " << kRoomToBreak << " units before it";
+            break;
+        }
+        }
+    }
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0)
+        << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
+}
+
+std::vector<std::string> ElementFiles()
+{
+    std::vector<std::string> paths;
+    const std::filesystem::path folder =
+        std::filesystem::path(CHISELRUN_SOURCE_DIR) / "assets" / kElementsFolder;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".json")
+            paths.push_back(std::string(kElementsFolder) + "/" + entry.path().filename().string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+INSTANTIATE_TEST_SUITE_P(Elements, EveryPathElementTest, ::testing::ValuesIn(ElementFiles()),
+                         [](const ::testing::TestParamInfo<std::string>& info)
+                         { return std::filesystem::path(info.param).stem().string(); });
+
+// The bonus levels are for collecting: none of their elements holds an obstacle that nothing the player has
+// breaks.
+TEST_F(AssetsTest, NoBonusLevelHoldsASturdyObstacle)
+{
+    ASSERT_TRUE(engine::Templates::LoadScene("scenes/Main.json", engine::Runtime::ActiveScene()));
+    const auto managers = engine::Runtime::FindObjectsOfType<course::LevelManagerScript>();
+    ASSERT_EQ(managers.size(), 1u);
+    const course::LevelManagerScript& manager = *managers[0];
+    const course::LmBonus bonus(manager.FirstBonusLevel, manager.IntervalBonusLevel);
+    int bonusLevels = 0;
+    for (int level = 1; level <= static_cast<int>(manager.PremadeLevels.size()); ++level)
+    {
+        if (!bonus.IsCurrentMode(level))
+            continue;
+        ++bonusLevels;
+        const std::shared_ptr<const course::PremadeLevel> premade = manager.PremadeLevels[level - 1].Get();
+        ASSERT_TRUE(premade && premade->m_LevelElement.Get()) << "level " << level;
+        std::vector<engine::TemplateRef> elements = premade->ForceOrderElements;
+        const std::vector<engine::TemplateRef>& pool = premade->m_LevelElement.Get()->PathElements;
+        elements.insert(elements.end(), pool.begin(), pool.end());
+        for (const engine::TemplateRef& element : elements)
+        {
+            ASSERT_NE(element.Get(), nullptr) << element.Path();
+            const engine::Transform& space = element.Get()->GetTransform();
+            for (int i = 0; i < space.ChildCount(); ++i)
+                EXPECT_NE(PassageOf(space.GetChild(i)->GetGameObject()), Passage::SteeredAround)
+                    << "level " << level << ": " << element.Path() << " holds "
+                    << space.GetChild(i)->GetGameObject().GetName();
+        }
+    }
+    EXPECT_GE(bonusLevels, 1);
 }
 
 } // namespace
