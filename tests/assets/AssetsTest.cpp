@@ -906,6 +906,15 @@ bool HasWood(const std::vector<Log>& logs, float x, float before, float after)
                        { return std::abs(log.x - x) < 1e-3f && log.startZ <= before && log.endZ > after; });
 }
 
+// The log the chisel digs at `z`: the first in the element's list that covers it, its lead-in included.
+const Log* DugAt(const std::vector<Log>& logs, float z)
+{
+    constexpr float kLeadIn = 2;
+    const auto dug = std::find_if(logs.begin(), logs.end(),
+                                  [z](const Log& log) { return log.startZ - kLeadIn <= z && z <= log.endZ; });
+    return dug == logs.end() ? nullptr : &*dug;
+}
+
 // What the player needs to get past an object: a big roll released before it, room to steer around it, or
 // nothing (pickups, rewards, the ramp the chisel smashes).
 enum class Passage
@@ -1009,6 +1018,14 @@ TEST_P(EveryPathElementTest, PutsItsObjectsOnItsLanesWithRoomToBreakOrPassThem)
                                                HasWood(logs, log.x, at.z - kRoomToBreak, at.z);
                                     }))
                 << "no lane clear of it with wood beside it and " << kRoomToBreak << " units before it";
+            // Held over logs that overlap, the chisel digs the first in the element's list, whatever the
+            // lane: that one must not lead into the obstacle, or no player gets past it.
+            for (float z = at.z - kRoomToBreak; z <= at.z; z += 1)
+            {
+                const Log* dug = DugAt(logs, z);
+                EXPECT_FALSE(dug && std::abs(dug->x - at.x) < halfWidth + chiselHalfWidth)
+                    << "at z " << z << " the chisel digs the log of lane " << dug->x << ", into the obstacle";
+            }
             break;
         }
         }
