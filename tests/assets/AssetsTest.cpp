@@ -898,12 +898,13 @@ std::vector<Log> LogsOf(const engine::GameObject& element)
     return logs;
 }
 
-// The log the chisel digs at `z` of the element: the first one listed that covers it, whatever the lane the
-// chisel steers to; none over a gap.
+// The log the chisel digs at `z` of the element: the first one listed that covers it, its 2-unit lead-in
+// included, whatever the lane the chisel steers to; none over a gap.
 const Log* DugAt(const std::vector<Log>& logs, float z)
 {
+    constexpr float kLeadIn = 2;
     const auto dug = std::find_if(logs.begin(), logs.end(),
-                                  [z](const Log& log) { return log.startZ <= z && z < log.endZ; });
+                                  [z](const Log& log) { return log.startZ - kLeadIn <= z && z < log.endZ; });
     return dug == logs.end() ? nullptr : &*dug;
 }
 
@@ -1008,7 +1009,7 @@ TEST_P(EveryPathElementTest, PutsItsObjectsOnItsLanesWithRoomToBreakOrPassThem)
             const engine::BoxCollider* body = object.GetComponent<engine::BoxCollider>();
             ASSERT_NE(body, nullptr);
             const float clearance = body->GetSize().x / 2 + chiselHalfWidth;
-            for (const float z : {at.z - kRoomToBreak, at.z - kRoomToBreak / 2, at.z})
+            for (float z = at.z - kRoomToBreak; z <= at.z; z += 1)
             {
                 const Log* dug = DugAt(logs, z);
                 ASSERT_NE(dug, nullptr) << "no wood beside it at z " << z;
