@@ -898,20 +898,13 @@ std::vector<Log> LogsOf(const engine::GameObject& element)
     return logs;
 }
 
-// Whether a log of lane `x` runs from `before` or earlier to beyond `after`.
-bool HasWood(const std::vector<Log>& logs, float x, float before, float after)
-{
-    return std::any_of(logs.begin(), logs.end(),
-                       [&](const Log& log)
-                       { return std::abs(log.x - x) < 1e-3f && log.startZ <= before && log.endZ > after; });
-}
-
-// The log the chisel digs at `z`: the first in the element's list that covers it, its lead-in included.
+// The log the chisel digs at `z` of the element: the first one listed that covers it, its 2-unit lead-in
+// included, whatever the lane the chisel steers to; none over a gap.
 const Log* DugAt(const std::vector<Log>& logs, float z)
 {
     constexpr float kLeadIn = 2;
     const auto dug = std::find_if(logs.begin(), logs.end(),
-                                  [z](const Log& log) { return log.startZ - kLeadIn <= z && z <= log.endZ; });
+                                  [z](const Log& log) { return log.startZ - kLeadIn <= z && z < log.endZ; });
     return dug == logs.end() ? nullptr : &*dug;
 }
 
@@ -998,33 +991,29 @@ TEST_P(EveryPathElementTest, PutsItsObjectsOnItsLanesWithRoomToBreakOrPassThem)
             break;
         case Passage::Broken:
         {
+            // One log dug all the way from a roll's length before it, on a lane it comes over, going on past
+            // it.
+            const Log* dug = DugAt(logs, at.z - kRoomToBreak);
             const std::vector<float> lanes = LanesMet(object, logs);
+            ASSERT_NE(dug, nullptr) << "no wood " << kRoomToBreak << " units before it";
+            EXPECT_EQ(DugAt(logs, at.z), dug) << "the wood dug before it does not run up to it";
+            EXPECT_GT(dug->endZ, at.z);
             EXPECT_TRUE(std::any_of(lanes.begin(), lanes.end(),
-                                    [&](float lane)
-                                    { return HasWood(logs, lane, at.z - kRoomToBreak, at.z); }))
-                << "no lane it stands on has " << kRoomToBreak
-                << " units of wood before it and more after it";
+                                    [&](float lane) { return std::abs(lane - dug->x) < 1e-3f; }))
+                << "the log dug before it, at x " << dug->x << ", is not a lane it stands on";
             break;
         }
         case Passage::SteeredAround:
         {
+            // The wood dug beside it and before it lies on a lane its box leaves clear of the chisel's front.
             const engine::BoxCollider* body = object.GetComponent<engine::BoxCollider>();
             ASSERT_NE(body, nullptr);
-            const float halfWidth = body->GetSize().x / 2;
-            EXPECT_TRUE(std::any_of(logs.begin(), logs.end(),
-                                    [&](const Log& log)
-                                    {
-                                        return std::abs(log.x - at.x) >= halfWidth + chiselHalfWidth &&
-                                               HasWood(logs, log.x, at.z - kRoomToBreak, at.z);
-                                    }))
-                << "no lane clear of it with wood beside it and " << kRoomToBreak << " units before it";
-            // Held over logs that overlap, the chisel digs the first in the element's list, whatever the
-            // lane: that one must not lead into the obstacle, or no player gets past it.
+            const float clearance = body->GetSize().x / 2 + chiselHalfWidth;
             for (float z = at.z - kRoomToBreak; z <= at.z; z += 1)
             {
                 const Log* dug = DugAt(logs, z);
-                EXPECT_FALSE(dug && std::abs(dug->x - at.x) < halfWidth + chiselHalfWidth)
-                    << "at z " << z << " the chisel digs the log of lane " << dug->x << ", into the obstacle";
+                ASSERT_NE(dug, nullptr) << "no wood beside it at z " << z;
+                EXPECT_GE(std::abs(dug->x - at.x), clearance) << "the log dug at z " << z << " runs into it";
             }
             break;
         }
