@@ -17,9 +17,11 @@
 #include "run/chisel/ChiselScript.h"
 #include "run/flow/GameStateManager.h"
 #include "run/input/JoystickScript.h"
+#include "run/roll/SpiralScrit.h"
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <limits>
 
 namespace app::autoplay
@@ -129,13 +131,14 @@ Obstacle BoxOf(const engine::BoxCollider& box, ObstacleKind kind)
 }
 
 std::optional<Obstacle> ObstacleOf(run::IBreakable& breakable, const engine::GameObject& object,
-                                   const run::Breaker* chisel)
+                                   std::initializer_list<const run::Breaker*> forcing)
 {
     const engine::BoxCollider* box = object.GetComponent<engine::BoxCollider>();
     if (!box || !box->IsEnabled() || !object.ActiveInHierarchy())
         return std::nullopt;
-    if (chisel && breakable.IsForceBreaker(*chisel))
-        return std::nullopt;
+    for (const run::Breaker* breaker : forcing)
+        if (breaker && breakable.IsForceBreaker(*breaker))
+            return std::nullopt;
     const bool thrownRollBreaksIt = breakable.Resistance() <= run::ChiselScript::kThrownBigSpiralStrength;
     return BoxOf(*box, thrownRollBreaksIt ? ObstacleKind::Break : ObstacleKind::Avoid);
 }
@@ -153,7 +156,8 @@ std::optional<ChiselView> ReadChisel()
 }
 } // namespace
 
-std::vector<Obstacle> ReadObstacles(const course::PathScript& path, const run::Breaker* chisel)
+std::vector<Obstacle> ReadObstacles(const course::PathScript& path, const run::Breaker* chisel,
+                                    const run::Breaker* heldRoll)
 {
     std::vector<Obstacle> obstacles;
     for (const engine::Handle<course::PathElementScript>& element : path.PathElements)
@@ -165,7 +169,8 @@ std::vector<Obstacle> ReadObstacles(const course::PathScript& path, const run::B
             const auto* component = dynamic_cast<const engine::Component*>(breakable);
             if (!component)
                 continue;
-            if (std::optional<Obstacle> obstacle = ObstacleOf(*breakable, component->GetGameObject(), chisel))
+            if (std::optional<Obstacle> obstacle =
+                    ObstacleOf(*breakable, component->GetGameObject(), {chisel, heldRoll}))
                 obstacles.push_back(*obstacle);
         }
     }
@@ -223,7 +228,8 @@ World ReadWorld()
     if (const course::LevelManagerScript* levels = course::LevelManagerScript::Instance())
         if (const course::PathScript* path = levels->CurrentPath())
         {
-            world.obstacles = ReadObstacles(*path, run::ChiselScript::CurrentChisel());
+            const run::ChiselScript* chisel = run::ChiselScript::CurrentChisel();
+            world.obstacles = ReadObstacles(*path, chisel, chisel ? chisel->CurrentSpiral.Get() : nullptr);
             world.pickups = ReadPickups(*path);
             world.stretches = ReadStretches(*path, world.obstacles);
         }

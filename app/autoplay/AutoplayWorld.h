@@ -98,9 +98,10 @@ inline constexpr float kThrowGap = 1.0f;
 inline constexpr float kAvoidLead = 10.0f;
 
 // The obstacles standing on `path`: the breakables on its elements whose trigger box is still on, read as
-// something to throw at when a thrown big roll beats them, else to avoid; those the chisel breaks by force
-// (`chisel`, when given) are no obstacles to it.
-std::vector<Obstacle> ReadObstacles(const course::PathScript& path, const run::Breaker* chisel);
+// something to throw at when a thrown big roll beats them, else to avoid; those the chisel or the roll it
+// holds break by force (`chisel`, `heldRoll`, when given) are no obstacles while they do.
+std::vector<Obstacle> ReadObstacles(const course::PathScript& path, const run::Breaker* chisel,
+                                    const run::Breaker* heldRoll = nullptr);
 
 // The coins and keys on `path` not picked up yet.
 std::vector<Pickup> ReadPickups(const course::PathScript& path);

@@ -172,6 +172,12 @@ TEST_F(AutoplayWorldTest, ObstaclesAreToThrowAtWhenAThrownBigRollBeatsThemElseTo
            "world "
            "space";
     EXPECT_EQ(ReadObstacles(Path(), nullptr).size(), 5u) << "without a chisel nothing is broken by force";
+
+    const TestBreaker& roll = *engine::GameObject::Create("Roll").AddComponent<TestBreaker>();
+    AddObstacle(element, 0, 30, 2).forcedBy = &roll;
+    EXPECT_EQ(ReadObstacles(Path(), &chisel).size(), 5u);
+    EXPECT_EQ(ReadObstacles(Path(), &chisel, &roll).size(), 4u)
+        << "what the held roll breaks by force is none";
 }
 
 TEST_F(AutoplayWorldTest, AnObstacleBlocksTheWoodOfItsLaneJustBeforeItInThePlaceOfThatWood)
