@@ -1,4 +1,5 @@
 #include "course/level/LevelManagerScript.h"
+#include "course/background/BackgroundLoop.h"
 
 #include "course/finish/FinishLineScript.h"
 #include "course/level/Level.h"
@@ -348,8 +349,9 @@ void LevelManagerScript::ReplayFinishLine()
 
 engine::TemplateRef LevelManagerScript::GetFinishLine()
 {
-    const bool caveRide = Links.CurrentZoneName && Links.CurrentZoneName() == kCaveRideZone;
-    return caveRide ? FinishLine : CurveFinishLine;
+    BackgroundLoop* background = BackgroundLoop::Instance();
+    const BackgroundLoop::Zone zone = background ? background->CurrentZone() : nullptr;
+    return zone && zone->m_ZoneName == kCaveRideZone ? FinishLine : CurveFinishLine;
 }
 
 void LevelManagerScript::ResetChisel()
@@ -506,9 +508,11 @@ void LevelManagerScript::FinishLineMode()
 
 void LevelManagerScript::RefreshTrunkSection()
 {
-    if (!Links.DefineZoningLevel)
+    BackgroundLoop* background = BackgroundLoop::Instance();
+    const BackgroundLoop::Zone zone = background ? background->DefineZoningLevel() : nullptr;
+    if (!zone)
         return;
-    if (engine::TemplateRef trunk = Links.DefineZoningLevel(CurrentLevelIndex()); !trunk.IsEmpty())
+    if (engine::TemplateRef trunk = BackgroundLoop::BasicTrunkOf(*zone); !trunk.IsEmpty())
         TrunkSectionRef = std::move(trunk);
 }
 

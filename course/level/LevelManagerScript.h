@@ -31,13 +31,10 @@ class LevelElementUnlockProgress;
 class LevelMode;
 class PathScript;
 
-// Stand-ins for the background loop's zones, the boss, the wheel's start element and the interstitial gate;
-// each may be empty (no zone change, no boss, no wheel element, the win step without an ad).
+// Stand-ins for the boss, the wheel's start element and the interstitial gate; each may be empty (no boss, no
+// wheel element, the win step without an ad).
 struct LevelManagerScriptLinks
 {
-    // Defines the zone of `levelIndex`; returns the zone tile's basic trunk template (empty: keep ours).
-    std::function<engine::TemplateRef(int levelIndex)> DefineZoningLevel;
-    std::function<std::string()> CurrentZoneName;
     std::function<void()> RegenBossHealth;
     // The boss's destruction event, the goal of boss levels; null: a boss level's goal never comes.
     engine::Event<>* OnBossDestroyed = nullptr;

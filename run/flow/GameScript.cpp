@@ -1,5 +1,6 @@
 #include "run/flow/GameScript.h"
 
+#include "course/background/BackgroundLoop.h"
 #include "course/finish/BalanceScript.h"
 #include "course/finish/FinishLineScript.h"
 #include "course/level/LevelManagerScript.h"
@@ -285,7 +286,8 @@ void GameScript::InitManagers()
 {
     if (TimeManager* time = TimeManager::Instance())
         time->Init();
-    Call(Links.InitBackgroundLoop);
+    if (course::BackgroundLoop* background = course::BackgroundLoop::Instance())
+        background->Init();
     if (course::LevelManagerScript* levels = course::LevelManagerScript::Instance())
         levels->Init();
     if (ThemeManagerScript* themes = ThemeManagerScript::Instance())
@@ -427,12 +429,14 @@ void GameScript::GameWon()
 void GameScript::ReportMapUnlocked(int wonLevel)
 {
     // Without zones there is no map to unlock (and no modulo to take).
-    const int zones = Ask(Links.ZoneCount, 0);
+    course::BackgroundLoop* background = course::BackgroundLoop::Instance();
+    const int zones = background ? background->ZoneCount() : 0;
     if (zones <= 0 || !Links.ReportMapUnlocked)
         return;
     if ((wonLevel / kLevelsPerZone) % zones == ((wonLevel + 1) / kLevelsPerZone) % zones)
         return;
-    Links.ReportMapUnlocked(Ask(Links.CurrentZoneName, std::string()));
+    const course::BackgroundLoop::Zone zone = background->CurrentZone();
+    Links.ReportMapUnlocked(zone ? zone->m_ZoneName : std::string());
 }
 
 void GameScript::RealGameOver()

@@ -38,7 +38,6 @@ namespace run
 struct GameScriptLinks
 {
     // Start-up of the managers, in the run controller's order around the level manager and the camera.
-    std::function<void()> InitBackgroundLoop;
     std::function<void()> InitUIManager;
     std::function<void()> HideFeverGauge;
     // The wheel's multipliers while the wheel is in use (nullopt: not in use).
@@ -56,9 +55,6 @@ struct GameScriptLinks
     std::function<void()> ReportSkinUsed;
     std::function<void(bool won, int score)> ReportGameFinished;
     std::function<void(const std::string& zoneName)> ReportMapUnlocked;
-    // The background loop's zones: how many, and the current one's name.
-    std::function<int()> ZoneCount;
-    std::function<std::string()> CurrentZoneName;
     // Shows the chest-room module and calls back when it closes; false when there is no module.
     std::function<bool(std::function<void()> onClosed)> DisplayChestRoom;
 };

@@ -1,3 +1,8 @@
+#include "course/background/BackgroundLoop.h"
+#include "course/background/LoopTile.h"
+#include "course/background/Props.h"
+#include "course/background/PropsSpawnArea.h"
+#include "course/background/Water.h"
 #include "course/finish/EndOfTheRoadScript.h"
 #include "course/finish/FinishLineScript.h"
 #include "course/level/LevelElement.h"
@@ -53,6 +58,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderAssets.h"
+#include "foundation/tech/PoolManager.h"
 #include "foundation/tech/TimeManager.h"
 #include "foundation/tech/ToastData.h"
 #include "meta/economy/CurrencyHelper.h"
@@ -790,6 +796,45 @@ TEST_F(AssetsTest, EachFinishLineLiesAcrossTheTrackWithItsEndOfTheRoadUnderItFur
 
 // Every authored element is reachable once the premade levels run out, and the element that the boss level
 // and the fever's extra stretch copy (the first of level 1's pool) is a plain centred log.
+TEST_F(AssetsTest, MainsBackgroundLoopCyclesFourZonesWhoseTilesHoldTheirPropsMarkersAndSpawnArea)
+{
+    engine::LogCapture capture;
+    engine::GameObject::Create("Corvex");
+    ASSERT_TRUE(engine::Templates::LoadScene("scenes/Main.json", engine::Runtime::ActiveScene()));
+    const auto loops = engine::Runtime::FindObjectsOfType<course::BackgroundLoop>();
+    ASSERT_EQ(loops.size(), 1u);
+    ASSERT_NE(TavrinPackages::Tech::PoolManager::Instance(), nullptr) << "the pools of tiles and props";
+    std::vector<std::string> names;
+    for (const course::BackgroundLoop::Zone& zone : loops[0]->ZoningDatas())
+    {
+        names.push_back(zone->m_ZoneName);
+        const engine::GameObject* tileObject = zone->m_Tile.Get();
+        ASSERT_NE(tileObject, nullptr) << zone->m_ZoneName;
+        const auto* tile = tileObject->GetComponent<course::LoopTile>();
+        ASSERT_NE(tile, nullptr) << zone->m_ZoneName;
+        EXPECT_GT(tile->m_TileSize.z, 0) << zone->m_ZoneName;
+        EXPECT_NE(tileObject->GetComponentInChildren<course::PropsSpawnArea>(true), nullptr)
+            << zone->m_ZoneName;
+        EXPECT_EQ(tile->m_LevelProgress.size(), 10u) << zone->m_ZoneName;
+        EXPECT_EQ(tile->m_ZoningProgress.size(), 5u) << zone->m_ZoneName;
+        EXPECT_FALSE(tile->m_Props.empty()) << zone->m_ZoneName;
+        for (const engine::TemplateRef& prop : tile->m_Props)
+        {
+            const engine::GameObject* propObject = prop.Get();
+            EXPECT_TRUE(propObject && propObject->GetComponent<course::Props>()) << prop.Path();
+        }
+    }
+    const std::vector<std::string> cycle = {"Workshop", "Forest River", "Snowy Yard",
+                                            std::string(course::LevelManagerScript::kCaveRideZone)};
+    EXPECT_EQ(names, cycle);
+    const engine::GameObject* river = loops[0]->ZoningDatas()[1]->m_Tile.Get();
+    const auto* water = river ? river->GetComponentInChildren<course::Water>(true) : nullptr;
+    ASSERT_NE(water, nullptr) << "the forest river has its water";
+    EXPECT_NE(water->m_WaterMatLowPerf, nullptr);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0)
+        << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
+}
+
 TEST_F(AssetsTest, TheInfiniteLevelDrawsEveryElementAndLevelOneStartsItsPoolWithAPlainLog)
 {
     const std::shared_ptr<course::PremadeLevel> infinite =

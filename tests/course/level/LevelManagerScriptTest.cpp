@@ -1,5 +1,6 @@
 #include "course/level/LevelManagerScript.h"
 
+#include "course/background/BackgroundLoop.h"
 #include "course/finish/FinishLineScript.h"
 #include "course/level/Level.h"
 #include "course/level/LevelMode.h"
@@ -23,6 +24,7 @@
 #include "run/chisel/ChiselScript.h"
 #include "run/flow/GameScript.h"
 #include "run/flow/GameStateManager.h"
+#include "tests/course/background/BackgroundFixture.h"
 #include "tests/course/level/CourseFixture.h"
 
 #include <gmock/gmock.h>
@@ -449,31 +451,32 @@ TEST_F(LevelManagerScriptTest, TheCaveRideZoneHasTheStraightFinishLineAndOthersT
     levels->FinishLine = engine::TemplateRef(ElementPath("FinishLine"));
     levels->CurveFinishLine = engine::TemplateRef(ElementPath("CurveFinishLine"));
     EXPECT_EQ(NameOf(levels->GetFinishLine()), "CurveFinishLine") << "no background loop";
-    const std::pair<const char*, const char*> zones[] = {
-        {"Cave Ride", "FinishLine"}, {"cave ride", "CurveFinishLine"}, {"Forest", "CurveFinishLine"}};
-    for (const auto& [zone, finishLine] : zones)
+    AddBackground({MakeZone("Forest"), MakeZone("cave ride"), MakeZone("Cave Ride")});
+    const std::pair<int, const char*> zones[] = {
+        {1, "CurveFinishLine"}, {6, "CurveFinishLine"}, {11, "FinishLine"}};
+    for (const auto& [level, finishLine] : zones)
     {
-        LevelManagerScript::Links.CurrentZoneName = [zone] { return std::string(zone); };
-        EXPECT_EQ(NameOf(levels->GetFinishLine()), finishLine) << zone;
+        levels->SetCurrentLevelIndex(level);
+        BackgroundLoop::Instance()->DefineZoningLevel();
+        EXPECT_EQ(NameOf(levels->GetFinishLine()), finishLine) << "level " << level;
     }
 }
 
 TEST_F(LevelManagerScriptTest, IdleRefreshesTheTrunkReplacesThePathAndResetsTheDugLength)
 {
+    std::vector<AssetFile> files = TestZoneAssets(ElementPath("ZoneTrunk"));
+    files.push_back(ElementAsset("ZoneTrunk"));
+    InstallAssets(files);
     levels->TrunkSectionRef = engine::TemplateRef(ElementPath("Trunk"));
     levels->LenghtToDig = engine::AnimationCurve({{0, 40, 0, 0}});
-    std::vector<int> zonedLevels;
-    engine::TemplateRef zoneTrunk;
-    LevelManagerScript::Links.DefineZoningLevel = [&](int level)
-    {
-        zonedLevels.push_back(level);
-        return zoneTrunk;
-    };
+    BackgroundLoop& background = AddBackground(TestZones(), false);
     levels->SetLenghtRecovered(12);
     std::vector<float> progress;
     LevelManagerScript::OnLengthProgress.Subscribe([&](float f) { progress.push_back(f); });
 
+    levels->SetCurrentLevelIndex(15);
     states->ChangeState(GameState::IDLE);
+    EXPECT_EQ(background.CurrentZone()->m_ZoneName, "Snowy Yard") << "the zone of level 15";
     EXPECT_EQ(NameOf(levels->TrunkSectionRef), "Trunk") << "a zone without a trunk keeps ours";
     PathScript* first = levels->CurrentPath();
     ASSERT_NE(first, nullptr);
@@ -484,12 +487,13 @@ TEST_F(LevelManagerScriptTest, IdleRefreshesTheTrunkReplacesThePathAndResetsTheD
     EXPECT_FLOAT_EQ(levels->LenghtRecovered(), 0);
     EXPECT_THAT(progress, ElementsAre(0.0f));
 
-    zoneTrunk = engine::TemplateRef(ElementPath("ZoneTrunk"));
+    levels->SetCurrentLevelIndex(16);
     states->ChangeState(GameState::WIN);
+    EXPECT_EQ(background.CurrentZone()->m_ZoneName, "Cave Ride") << "a win defines the next level's zone";
     EXPECT_EQ(NameOf(levels->TrunkSectionRef), "ZoneTrunk");
     states->ChangeState(GameState::IDLE);
     EXPECT_NE(levels->CurrentPath(), first);
-    EXPECT_THAT(zonedLevels, ElementsAre(1, 1, 1));
+    EXPECT_EQ(NameOf(levels->TrunkSectionRef), "ZoneTrunk");
 }
 
 TEST_F(LevelManagerScriptTest, ARemovedPathStopsAtOnceSinksAndGoesTwoSecondsLater)

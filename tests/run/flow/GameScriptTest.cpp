@@ -1,5 +1,6 @@
 #include "run/flow/GameScript.h"
 
+#include "course/background/BackgroundLoop.h"
 #include "course/finish/FinishLineScript.h"
 #include "course/level/LevelManagerScript.h"
 #include "engine/core/Time.h"
@@ -84,12 +85,10 @@ TEST_F(GameScriptTest, TheHelpersAreFoundAndTheManagersStartInOrder)
     engine::Material& saw = *themes->SawMaterial;
     engine::Time::SetFixedDeltaTime(0.01);
 
+    // The background loop's start-up copies its zone list: the count tells whether it came before the level.
+    auto* background = engine::GameObject::Create("Background").AddComponent<course::BackgroundLoop>();
+    background->m_ZoningDatas.emplace_back(std::make_shared<const course::ZoningData>());
     std::vector<std::string> order;
-    GameScript::Links.InitBackgroundLoop = [&]
-    {
-        order.push_back("background");
-        engine::Time::SetFixedDeltaTime(0.04);
-    };
     const TrackerManager& tracker = *engine::GameObject::Create("Tracker").AddComponent<TrackerManager>();
     GameScript::Links.InitUIManager = [&]
     {
@@ -99,8 +98,11 @@ TEST_F(GameScriptTest, TheHelpersAreFoundAndTheManagersStartInOrder)
     course::LevelManagerScript::OnInitCompleted.Subscribe(
         [&](course::LevelManagerScript&)
         {
+            if (background->ZoneCount() == 1)
+                order.push_back("background");
             order.push_back("level");
             saw.SetColor(engine::Color::Green());
+            engine::Time::SetFixedDeltaTime(0.04);
         });
     MakeScene();
     EXPECT_THAT(order, ElementsAre("background", "level", "ui"));
@@ -284,18 +286,28 @@ TEST_F(GameScriptTest, WinningRaisesTheLevelAndReportsAMapWhenTheZoneChanges)
     const MapCase cases[] = {{4, 2, true}, {5, 2, false}, {9, 2, true}, {4, 0, false}, {4, 1, false}};
     for (const MapCase& c : cases)
     {
+        engine::GameObject& object = engine::GameObject::Create("Background");
+        auto* background = object.AddComponent<course::BackgroundLoop>();
+        for (int i = 0; i < c.zones; ++i)
+        {
+            auto zone = std::make_shared<course::ZoningData>();
+            zone->m_ZoneName = "Zone" + std::to_string(i);
+            background->m_ZoningDatas.emplace_back(std::shared_ptr<const course::ZoningData>(zone));
+        }
+        background->Init();
         levels->SetCurrentLevelIndex(c.wonLevel);
+        const std::string wonZone = c.zones > 0 ? background->CurrentZone()->m_ZoneName : "";
         std::vector<std::string> maps;
-        GameScript::Links.ZoneCount = [c] { return c.zones; };
-        GameScript::Links.CurrentZoneName = [] { return std::string("Forest"); };
         GameScript::Links.ReportMapUnlocked = [&](const std::string& zone) { maps.push_back(zone); };
         game->GameWon();
         EXPECT_EQ(levels->CurrentLevelIndex(), c.wonLevel + 1);
         EXPECT_EQ(maps.size(), c.reported ? 1u : 0u) << c.wonLevel << " with " << c.zones << " zones";
         if (c.reported)
         {
-            EXPECT_EQ(maps[0], "Forest");
+            EXPECT_EQ(maps[0], wonZone) << "the zone of the level just won";
         }
+        engine::Runtime::Destroy(&object);
+        RunFrames(1);
     }
 }
 
