@@ -16,6 +16,8 @@
 #include "run/chisel/ChiselLivesManager.h"
 #include "run/fx/CutParticlesScript.h"
 #include "run/fx/SpeedWaveScript.h"
+#include "run/skins/Skin.h"
+#include "run/skins/SkinController.h"
 
 #include <algorithm>
 #include <limits>
@@ -143,12 +145,12 @@ engine::Routine ChiselScript::BreakChiselAfter(float delay, float force)
     if (delay > 0)
         co_await engine::WaitForSeconds(delay);
     BreakSpiral();
-    if (Links.BreakSkin)
-        Links.BreakSkin(force);
+    if (Skin* skin = m_SkinController ? m_SkinController->ActiveSkin() : nullptr)
+        skin->BreakChisel(force);
     if (SoundManager* sounds = SoundManager::Instance())
         sounds->PlaySound(Sounds::CHISEL_DESTRUCTION, GetTransform().GetPosition(), 1, 1);
-    if (Links.RagdollHand)
-        Links.RagdollHand();
+    if (SkinController* skins = m_SkinController.Get())
+        skins->RagdollHand();
     HideChisel(0, 0);
     ResetLocalPosition();
 }
@@ -197,8 +199,11 @@ void ChiselScript::Revive(float pos)
     root.SetPosition({position.x, position.y, pos + kReviveAhead});
     StopMoving = false;
     m_IsBroken = false;
-    if (Links.RebuildDefaultSkin)
-        Links.RebuildDefaultSkin();
+    if (SkinController* skins = m_SkinController.Get())
+    {
+        skins->InitDefaultSkin();
+        skins->RefreshSkin();
+    }
 }
 
 void ChiselScript::StartSpeedWave()

@@ -2,7 +2,6 @@
 
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/TestReset.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Quaternion.h"
@@ -13,6 +12,8 @@
 #include "foundation/kit/RotateObjectComponent.h"
 #include "foundation/kit/ScaleObjectComponent.h"
 #include "run/chisel/ChiselScript.h"
+#include "run/skins/Skin.h"
+#include "run/skins/SkinController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,11 +33,6 @@ ENGINE_REGISTER_TYPE(ChiselLivesManager, "run.ChiselLivesManager")
 
 namespace
 {
-
-void ResetLinksForTests()
-{
-    ChiselLivesManager::Links = {};
-}
 
 constexpr float kMaxAmplitude = 0.2f;
 constexpr float kMinFrequence = 0.1f;
@@ -80,8 +76,6 @@ float Bob(float amplitude, float frequence, double time)
 }
 
 } // namespace
-
-ENGINE_REGISTER_TEST_RESET(AboveEngine, ChiselLivesManager, &ResetLinksForTests);
 
 int ChiselLivesManager::LivesCount() const
 {
@@ -149,8 +143,11 @@ void ChiselLivesManager::UseLife()
 
     engine::Runtime::Destroy(SkinContainerOf(chisel));
     chisel->SkinContainer = &spare;
-    if (Links.AdoptSkin)
-        Links.AdoptSkin(spare);
+    if (SkinController* skins = chisel->m_SkinController.Get())
+    {
+        skins->SetActiveContainer(&transform);
+        skins->SetActiveSkin(spare.GetComponentInChildren<Skin>(true));
+    }
     chisel->ShowChisel(0);
     chisel->StartInvincibility(kInvincibleAfterUse);
 }

@@ -7,7 +7,6 @@
 #include "engine/core/Routine.h"
 #include "engine/math/Vector3.h"
 
-#include <functional>
 #include <vector>
 
 namespace engine
@@ -20,14 +19,6 @@ namespace run
 
 class ChiselScript;
 
-// Stand-in for the skin controller, which is not in the game yet; empty means no skin controller.
-struct ChiselLivesManagerLinks
-{
-    // The skin controller's active container becomes `container` and its active skin the Skin among its
-    // children.
-    std::function<void(engine::GameObject& container)> AdoptSkin;
-};
-
 // The spare lives: small copies of the chisel's skin floating in a row behind and above the chisel. A chisel
 // that loses a contest it cannot survive uses one instead of ending the run: the middle spare flies into its
 // place and becomes its skin. Without a chisel nothing is added, used or moved.
@@ -35,8 +26,6 @@ class ChiselLivesManager : public foundation::SingletonMB<ChiselLivesManager>
 {
     ENGINE_TYPE(ChiselLivesManager, engine::Component)
 public:
-    static inline ChiselLivesManagerLinks Links;
-
     // One spare.
     class Life
     {
@@ -69,8 +58,9 @@ public:
     // behind and 10 above it, that glides into the row.
     void AddLife(float delay);
     // Spends the middle spare (the later of the two middles for an even count): it flies into the chisel's
-    // place over 0.5 s and becomes its skin container, the old one is destroyed, and the chisel is shown
-    // again and invincible for 2 s. Nothing without a spare or without a chisel.
+    // place over 0.5 s and becomes its skin container (and the skin controller's active container and skin),
+    // the old one is destroyed, and the chisel is shown again and invincible for 2 s. Nothing without a spare
+    // or without a chisel.
     void UseLife();
     // Does nothing.
     void RemoveLife() {}

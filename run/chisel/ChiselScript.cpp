@@ -23,6 +23,7 @@
 #include "run/input/JoystickScript.h"
 #include "run/roll/SpiralScrit.h"
 #include "run/score/MultiplicatorScript.h"
+#include "run/skins/SkinController.h"
 #include "sdk/Corvex.h"
 #include "sdk/config/ABTestLoader.h"
 
@@ -231,6 +232,7 @@ void ChiselScript::Awake()
     m_SectionToken = OnSectionChanged.Subscribe(this, [this](course::Section* current, course::Section*)
                                                 { UpdateDiggingHeight(current); });
     m_ControllerManager = GetComponent<ControllerManager>();
+    m_SkinController = GetComponent<SkinController>();
     m_FrontCollider = GetComponentInChildren<ChiselColliderScript>(true);
     if (ChiselColliderScript* front = m_FrontCollider.Get())
         m_FrontToken = front->OnFrontCollision.Subscribe(this, [this](engine::Collider& other)

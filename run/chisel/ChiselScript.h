@@ -37,6 +37,7 @@ class ChiselColliderScript;
 class ControllerManager;
 class IBreakable;
 class CutParticlesScript;
+class SkinController;
 class SpiralScrit;
 
 // Stand-ins for what the gameplay modes, the tutorial hints and the upgrades will answer; each may be empty
@@ -53,10 +54,6 @@ struct ChiselScriptLinks
     // The wheel's shield: active, and using it up.
     std::function<bool()> ShieldActivated;
     std::function<void()> UseShield;
-    // The skin breaking into pieces with a force, the hand going ragdoll, the default skin rebuilt.
-    std::function<void(float)> BreakSkin;
-    std::function<void()> RagdollHand;
-    std::function<void()> RebuildDefaultSkin;
     // The fever effect's loading and explosion (the effect object, seconds), and its loading stopped.
     std::function<void(engine::GameObject&, float)> StartFeverEffect;
     std::function<void(engine::GameObject&)> StopFeverEffectLoading;
@@ -123,6 +120,7 @@ public:
     engine::Handle<course::Section> CurrentSection;
     engine::Handle<course::PathElementScript> PreviousPathElement;
     engine::Handle<course::PathElementScript> CurrentPathElement;
+    engine::Handle<SkinController> m_SkinController; // on the same object, found at creation; may be empty
     bool ChiselIsDown = false;
     float TimerLockChiselUp = 0;
     float TimerLockChiselDown = 0;

@@ -30,6 +30,7 @@
 #include "course/path/Section.h"
 #include "course/path/SectionMarkerScript.h"
 #include "course/path/SectionStraight.h"
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/AssetSource.h"
@@ -86,6 +87,10 @@
 #include "run/input/JoystickScript.h"
 #include "run/roll/SpiralMesh.h"
 #include "run/roll/SpiralScrit.h"
+#include "run/skins/Hand.h"
+#include "run/skins/RagdollController.h"
+#include "run/skins/Skin.h"
+#include "run/skins/SkinController.h"
 #include "sdk/Corvex.h"
 #include "sdk/CorvexRoot.h"
 #include "sdk/ads/InactivityScreenController.h"
@@ -250,6 +255,7 @@ TEST_F(AssetsTest, TheToastStyleLoads)
 
 // The authored course and chisel. Paths of the content the code is pointed at by the main scene.
 constexpr std::string_view kChiselTemplate = "templates/run/chisel/Chisel.json";
+constexpr std::string_view kDefaultSkin = "templates/run/skins/SteelChisel.json";
 constexpr std::string_view kTrunkSection = "templates/course/path/SectionTrunk.json";
 constexpr std::string_view kElementsFolder = "templates/course/elements";
 constexpr std::string_view kStartingElement = "templates/course/elements/Starting.json";
@@ -329,8 +335,8 @@ TEST_F(AssetsTest, EveryTemplateOfTheRunAndTheCourseAndEveryLevelRecordLoadsWith
 {
     engine::LogCapture capture;
     for (std::string_view folder :
-         {"templates/run/chisel", "templates/run/fx", "templates/run/roll", "templates/course/path",
-          "templates/course/elements", "templates/course/finish"})
+         {"templates/run/chisel", "templates/run/fx", "templates/run/roll", "templates/run/skins",
+          "templates/course/path", "templates/course/elements", "templates/course/finish"})
     {
         const std::vector<std::string> paths = JsonFilesIn(folder);
         EXPECT_FALSE(paths.empty()) << folder;
@@ -373,7 +379,11 @@ TEST_F(AssetsTest, TheChiselTemplateHoldsEveryPartTheChiselLooksUp)
     const engine::GameObject* skin = chisel->SkinContainer.Get();
     ASSERT_NE(skin, nullptr);
     EXPECT_TRUE(IsUnder(skin->GetTransform(), moving->GetTransform()));
-    EXPECT_FALSE(skin->GetComponentsInChildren<engine::MeshRenderer>(true).empty()) << "a visible chisel";
+    const run::SkinController* skins = root->GetComponent<run::SkinController>();
+    ASSERT_NE(skins, nullptr) << "the skin controller makes the visible chisel";
+    EXPECT_EQ(skins->m_SkinContainer.Get(), &skin->GetTransform());
+    EXPECT_EQ(skins->m_DefaultSkin.Path(), kDefaultSkin);
+    EXPECT_EQ(skins->m_DefaultHandSkin.Path(), "templates/run/skins/Hand.json");
     EXPECT_NE(chisel->ChiselVisual.Get(), nullptr);
 
     // The blade's collider moves with a kinematic body; a static collider moved by hand would not push.
@@ -402,6 +412,52 @@ TEST_F(AssetsTest, TheChiselTemplateHoldsEveryPartTheChiselLooksUp)
         EXPECT_NE(holder->Get()->GetComponentInChildren<engine::ParticleSystem>(true), nullptr)
             << holder->Path();
     }
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0)
+        << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
+}
+
+// Every skin is seen, shows every mark of the wheel, has joints for the hands and a broken version whose
+// pieces are seen and most of them fly; the hand has a grip for every skin shape and bones that can fall.
+TEST_F(AssetsTest, EverySkinHasItsMarksJointsAndBrokenPiecesAndTheHandItsGripsAndBones)
+{
+    engine::LogCapture capture;
+    int skinCount = 0;
+    for (const std::string& path : JsonFilesIn("templates/run/skins"))
+    {
+        const engine::GameObject* root = engine::Templates::Load(path);
+        ASSERT_NE(root, nullptr) << path;
+        const run::Skin* skin = root->GetComponent<run::Skin>();
+        if (!skin)
+            continue;
+        ++skinCount;
+        EXPECT_FALSE(root->GetComponentsInChildren<engine::MeshRenderer>(true).empty()) << path;
+        for (const auto* mark : {&skin->Shield, &skin->DoubleCoin, &skin->DoubleScore, &skin->Magnet,
+                                 &skin->LeftHandJoint, &skin->RightHandJoint})
+            EXPECT_TRUE(*mark) << path;
+        EXPECT_EQ(skin->DoubleScore->GetTransform().ChildCount(), 2) << path << ": the x2 and x4 texts";
+        const engine::GameObject* broken = skin->BrokenChiselPrefab.Get();
+        ASSERT_NE(broken, nullptr) << path;
+        int bodies = 0;
+        for (const engine::Transform* piece : broken->GetTransform().Children())
+        {
+            EXPECT_NE(piece->GetGameObject().GetComponent<engine::MeshRenderer>(), nullptr) << path;
+            bodies += piece->GetGameObject().GetComponent<engine::Rigidbody>() != nullptr;
+        }
+        EXPECT_GE(bodies, 2) << path;
+    }
+    EXPECT_GE(skinCount, 6);
+
+    const engine::GameObject* hand = engine::Templates::Load("templates/run/skins/Hand.json");
+    ASSERT_NE(hand, nullptr);
+    EXPECT_NE(hand->GetComponent<run::Hand>(), nullptr);
+    const engine::Animator* animator = hand->GetComponentInChildren<engine::Animator>(true);
+    ASSERT_NE(animator, nullptr);
+    ASSERT_NE(animator->GetController(), nullptr);
+    for (const char* grip : {"Standard", "Flat", "Pirate", "Celt", "Cutter", "Saw", "Dragon"})
+        EXPECT_GE(animator->GetController()->FindStateByHash(engine::Animator::StringToHash(grip)), 0)
+            << grip;
+    EXPECT_NE(hand->GetComponentInChildren<run::RagdollController>(true), nullptr);
+    EXPECT_GE(hand->GetComponentsInChildren<engine::Rigidbody>(true).size(), 2u);
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0)
         << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
 }
@@ -448,27 +504,34 @@ TEST_F(AssetsTest, TheChiselMakesItsRollsFromTheRollTemplateWithEveryPartTheRoll
         << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
 }
 
-// The blade digs along +z from the Chisel object's origin; when lowered the chisel pitches 25 degrees nose
-// down. In both poses the edge must be the lowest and foremost point, so the wood is cut by the edge and
-// nothing of the model sinks into the log ahead of it, and the handle trails up and back.
-TEST_F(AssetsTest, TheChiselModelHasItsEdgeAtTheOriginAndItsHandleUpAndBackInBothPoses)
+// The blade digs along +z from the Chisel object's origin, where the skin sits; when lowered the chisel
+// pitches 25 degrees nose down. In both poses every skin's edge must be the lowest and foremost point, so the
+// wood is cut by the edge and nothing of the model sinks into the log ahead of it, and the handle trails up
+// and back. The default skin's blade is as wide as the groove.
+TEST_F(AssetsTest, EverySkinModelHasItsEdgeAtTheOriginAndItsHandleUpAndBackInBothPoses)
 {
-    const engine::GameObject* root = engine::Templates::Load(kChiselTemplate);
-    ASSERT_NE(root, nullptr);
-    const run::ChiselScript* chisel = root->GetComponent<run::ChiselScript>();
-    ASSERT_TRUE(chisel && chisel->Chisel.Get() && chisel->SkinContainer.Get());
-    const engine::Transform& space = chisel->Chisel.Get()->GetTransform();
     const float width = TrunkSectionSize().width;
-    for (float pitch : {0.0f, 25.0f})
+    for (const std::string& path : JsonFilesIn("templates/run/skins"))
     {
-        SCOPED_TRACE(pitch);
-        const engine::Bounds model =
-            MeshBoundsIn(*chisel->SkinContainer.Get(), space, engine::Quaternion::Euler(pitch, 0, 0));
-        EXPECT_NEAR(model.Min().y, 0.0f, 0.05f) << "the edge at the origin is the lowest point";
-        EXPECT_LT(model.Max().z, 0.1f) << "nothing ahead of the edge";
-        EXPECT_GT(model.Max().y, 1.0f) << "the handle rises";
-        EXPECT_LT(model.Min().z, -1.5f) << "the handle trails behind";
-        EXPECT_NEAR(model.Size().x, width, 0.05f) << "the blade is as wide as the log's groove";
+        const engine::GameObject* root = engine::Templates::Load(path);
+        ASSERT_NE(root, nullptr) << path;
+        const engine::Transform* model = root->GetTransform().Find("Model");
+        if (!root->GetComponent<run::Skin>() || !model)
+            continue;
+        for (float pitch : {0.0f, 25.0f})
+        {
+            SCOPED_TRACE(path + " at " + std::to_string(pitch));
+            const engine::Bounds bounds = MeshBoundsIn(model->GetGameObject(), root->GetTransform(),
+                                                       engine::Quaternion::Euler(pitch, 0, 0));
+            EXPECT_NEAR(bounds.Min().y, 0.0f, 0.05f) << "the edge at the origin is the lowest point";
+            EXPECT_LT(bounds.Max().z, 0.1f) << "nothing ahead of the edge";
+            EXPECT_GT(bounds.Max().y, 1.0f) << "the handle rises";
+            EXPECT_LT(bounds.Min().z, -1.5f) << "the handle trails behind";
+            if (path == kDefaultSkin)
+            {
+                EXPECT_NEAR(bounds.Size().x, width, 0.05f) << "the blade is as wide as the log's groove";
+            }
+        }
     }
 }
 

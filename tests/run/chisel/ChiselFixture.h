@@ -18,6 +18,7 @@
 #include "run/input/ControllerManager.h"
 #include "run/input/InputManager.h"
 #include "run/input/JoystickScript.h"
+#include "run/skins/SkinController.h"
 #include "tests/sdk/SdkFixture.h"
 
 #include <memory>
@@ -91,11 +92,20 @@ protected:
         wing->PlayOnAwake = false;
         chisel->Chisel = &blade;
         chisel->SkinContainer = &skin;
+        if (withSkinController)
+        {
+            SkinController* skins = root.AddComponent<SkinController>();
+            skins->m_SkinContainer = &skin.GetTransform();
+            skins->m_DefaultSkin = engine::TemplateRef("skins/Steel.json");
+        }
         chisel->DefaultHeight = kDefaultHeight;
         BuildBlade(blade);
         root.SetActive(true);
         return *chisel;
     }
+    // Makes the chisel with a SkinController whose default skin is "skins/Steel.json" (see SkinFixture.h).
+    bool withSkinController = false;
+
     // Adds what a test needs under the blade before the chisel wakes.
     virtual void BuildBlade(engine::GameObject& /*blade*/) {}
     // The chisel after its first frame.

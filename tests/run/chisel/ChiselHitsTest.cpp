@@ -9,6 +9,9 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "run/chisel/ChiselLivesManager.h"
+#include "run/skins/Hand.h"
+#include "run/skins/Skin.h"
+#include "run/skins/SkinController.h"
 #include "tests/run/chisel/DiggingFixture.h"
 
 #include <gtest/gtest.h>
@@ -319,19 +322,22 @@ TEST_F(ChiselHitsTest, AnInvincibilityWindowKeepsTheLaterEnd)
 
 TEST_F(ChiselHitsTest, BreakingReleasesAtOnceAndHidesAFrameLater)
 {
-    std::vector<float> skinForces;
-    int ragdolls = 0;
-    ChiselScript::Links.BreakSkin = [&](float force) { skinForces.push_back(force); };
-    ChiselScript::Links.RagdollHand = [&] { ++ragdolls; };
+    withSkinController = true;
     MakeStartedChisel();
+    SkinController& skins = *chisel->m_SkinController;
+    Skin* skin = skins.ActiveSkin();
+    ASSERT_NE(skin, nullptr);
+    Hand* hand = engine::TemplateRef("skins/Hand.json").Instantiate(&Blade())->GetComponent<Hand>();
+    skins.SetHand(hand);
     SpiralScrit& roll = HoldSpiral(3);
     Blade().SetLocalPosition({0.3f, -0.2f, 0});
 
     chisel->BreakChisel(0, 0);
     EXPECT_FALSE(chisel->CurrentSpiral) << "released in the same call";
     EXPECT_FALSE(roll.SpiralRB()->IsKinematic());
-    EXPECT_EQ(skinForces, std::vector<float>{0});
-    EXPECT_EQ(ragdolls, 1);
+    EXPECT_EQ(skin->GetTransform().GetLocalScale(), engine::Vector3::Zero()) << "the skin broke";
+    EXPECT_EQ(hand->GetTransform().GetParent(), nullptr) << "the hand went ragdoll";
+    EXPECT_EQ(skins.GetHand(), nullptr);
     EXPECT_FLOAT_EQ(Blade().GetLocalPosition().y, kDefaultHeight) << "the pose is reset";
     EXPECT_TRUE(chisel->IsBroken());
     EXPECT_TRUE(BladeColliderOn());
@@ -355,6 +361,15 @@ TEST_F(ChiselHitsTest, BreakingReleasesAtOnceAndHidesAFrameLater)
     EXPECT_NEAR(chisel->SkinContainer->GetTransform().GetLocalScale().x, 1, 1e-3);
 }
 
+TEST_F(ChiselHitsTest, BreakingWithoutASkinControllerStillHides)
+{
+    MakeStartedChisel();
+    chisel->BreakChisel(0, 10);
+    Frames(2);
+    EXPECT_FALSE(BladeColliderOn());
+    EXPECT_EQ(chisel->SkinContainer->GetTransform().GetLocalScale(), engine::Vector3::Zero());
+}
+
 TEST_F(ChiselHitsTest, ADelayedBreakWaitsWithTheRollStillHeld)
 {
     AddSection(AddElement(MakePath(), 0, -10, 100), 0, 0, 48);
@@ -367,11 +382,11 @@ TEST_F(ChiselHitsTest, ADelayedBreakWaitsWithTheRollStillHeld)
     EXPECT_FALSE(chisel->CurrentSpiral);
 }
 
-TEST_F(ChiselHitsTest, ReviveResumesOneUnitPastThePosition)
+TEST_F(ChiselHitsTest, ReviveResumesOneUnitPastThePositionWithAFreshSkin)
 {
-    int rebuilt = 0;
-    ChiselScript::Links.RebuildDefaultSkin = [&] { ++rebuilt; };
+    withSkinController = true;
     MakeStartedChisel();
+    engine::Handle<Skin> broken = chisel->m_SkinController->ActiveSkin();
     chisel->GetTransform().SetPosition({0, 0, 80});
     chisel->Stop();
     chisel->BreakChisel(0, 0);
@@ -379,7 +394,13 @@ TEST_F(ChiselHitsTest, ReviveResumesOneUnitPastThePosition)
     EXPECT_FLOAT_EQ(chisel->GetTransform().GetPosition().z, 36);
     EXPECT_FALSE(chisel->StopMoving);
     EXPECT_FALSE(chisel->IsBroken());
-    EXPECT_EQ(rebuilt, 1);
+    Skin* fresh = chisel->m_SkinController->ActiveSkin();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, broken.Get());
+    EXPECT_EQ(fresh->GetTransform().GetParent(), &chisel->SkinContainer->GetTransform());
+    EXPECT_EQ(fresh->GetTransform().GetLocalScale(), engine::Vector3::One());
+    Frames();
+    EXPECT_FALSE(broken) << "the broken skin is replaced, not kept hidden";
 }
 
 TEST_F(ChiselHitsTest, TheMainMenuShowsTheChiselAndMakesItInvincibleForASecond)

@@ -1,5 +1,6 @@
 #include "run/chisel/ChiselLivesManager.h"
 
+#include "engine/core/AssetSource.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
@@ -8,7 +9,10 @@
 #include "foundation/kit/MyLib.h"
 #include "foundation/kit/RotateObjectComponent.h"
 #include "foundation/kit/ScaleObjectComponent.h"
+#include "run/skins/Skin.h"
+#include "run/skins/SkinController.h"
 #include "tests/run/chisel/ChiselFixture.h"
+#include "tests/run/skins/SkinFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +57,7 @@ protected:
     {
         m_Random.reset();
         ChiselFixture::TearDown();
+        engine::AssetSource::InstallMemory({});
     }
 
     // `count` spares added at once, there at the end of the next frame.
@@ -217,9 +222,8 @@ TEST_F(ChiselLivesManagerTest, UseLifeTakesTheMiddleSpare)
 
 TEST_F(ChiselLivesManagerTest, TheUsedSpareFliesIntoTheChiselsPlaceAndBecomesItsSkin)
 {
-    std::vector<engine::GameObject*> adopted;
-    ChiselLivesManager::Links.AdoptSkin = [&](engine::GameObject& container)
-    { adopted.push_back(&container); };
+    testing::InstallSkinTemplates();
+    withSkinController = true;
     MakeStartedChisel();
     AddSpares(1);
     Frames(64);
@@ -232,7 +236,10 @@ TEST_F(ChiselLivesManagerTest, TheUsedSpareFliesIntoTheChiselsPlaceAndBecomesIts
 
     EXPECT_EQ(spare.GetTransform().GetParent(), skinParent);
     ExpectNear(spare.GetTransform().GetPosition(), world, 1e-4f, "reparented in place");
-    EXPECT_EQ(adopted, std::vector<engine::GameObject*>{&spare});
+    SkinController& skins = *chisel->m_SkinController;
+    EXPECT_EQ(skins.ActiveContainer(), &spare.GetTransform()) << "the skin controller adopts the spare";
+    ASSERT_NE(skins.ActiveSkin(), nullptr);
+    EXPECT_EQ(skins.ActiveSkin()->GetTransform().GetParent(), &spare.GetTransform());
     EXPECT_NEAR(chisel->InvincibilityStopTime, engine::Time::GameTime() + 2, 1e-3);
     Frames();
     EXPECT_FALSE(chisel->IsBroken()) << "shown again";

@@ -16,9 +16,11 @@
 #include "run/roll/SpiralMesh.h"
 #include "run/roll/SpiralScrit.h"
 #include "tests/run/chisel/ChiselFixture.h"
+#include "tests/run/skins/SkinFixture.h"
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace run::testing
@@ -42,7 +44,8 @@ public:
 
 // The chisel of ChiselFixture with what digging and hits need: the blade's box collider and its front
 // trigger, a roll template (radius 0.3 growing to 1 over ten turns, sections of at most 10 degrees) and one
-// whose curve gives no radius, a fever effect template, and haptics that are on and recorded.
+// whose curve gives no radius, a fever effect template, the skin templates of SkinFixture.h, and haptics that
+// are on and recorded.
 class DiggingFixture : public ChiselFixture
 {
 protected:
@@ -54,11 +57,12 @@ protected:
     void SetUp() override
     {
         ChiselFixture::SetUp();
-        engine::AssetSource::InstallMemory(
-            {{kSpiralPath, SpiralTemplate("[[0, 0.3], [3600, 1]]")},
-             {kFlatSpiralPath, SpiralTemplate("[[0, 0]]")},
-             {kFeverPath, R"({"kind": "template", "root": {"name": "Fever"}})"},
-             {kWavePath, R"({"kind": "template", "root": {"name": "Wave"}})"}});
+        std::vector<std::pair<std::string, std::string>> files = SkinTemplates();
+        files.insert(files.end(), {{kSpiralPath, SpiralTemplate("[[0, 0.3], [3600, 1]]")},
+                                   {kFlatSpiralPath, SpiralTemplate("[[0, 0]]")},
+                                   {kFeverPath, R"({"kind": "template", "root": {"name": "Fever"}})"},
+                                   {kWavePath, R"({"kind": "template", "root": {"name": "Wave"}})"}});
+        engine::AssetSource::InstallMemory(std::move(files));
         engine::Haptics::Install(std::make_unique<engine::RecordingHaptics>());
         foundation::VibrationsScript::SetVibrationSetting([] { return true; });
         engine::GameObject::Create("Vibrations").AddComponent<foundation::VibrationsScript>();
