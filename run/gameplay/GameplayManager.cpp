@@ -1,5 +1,6 @@
 #include "run/gameplay/GameplayManager.h"
 
+#include "course/finish/FinishLineScript.h"
 #include "course/level/LevelManagerScript.h"
 #include "course/path/PathElementScript.h"
 #include "course/path/PathScript.h"
@@ -304,6 +305,9 @@ void GameplayManager::InsertFeverPathElements(const ChiselScript& chisel)
         engine::Log::Warning("GameplayManager: no path or no premade element to copy; the fever adds none");
         return;
     }
+    // Copies slid in ahead of a finish line already on the path lose the level its end.
+    if (course::FinishLineScript::CurrentFinishLine())
+        return;
     const int current = path->GetCurrentPathElementID();
     for (int k = 0; k < count; ++k)
         path->InsertPathElement(current + 1 + k, element, course::ComingFrom::BOTTOM, kFeverElementTime,
