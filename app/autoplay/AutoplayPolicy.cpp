@@ -122,7 +122,7 @@ Intent Policy::Idle(const World& world)
 
 Intent Policy::Play(const World& world)
 {
-    if (!world.chisel)
+    if (!world.chisel || world.chisel->feverEnding)
         return Intent::LetGo();
     const float z = BladeZThisFrame(*world.chisel, world.frameTime);
     switch (ZoneAt(world, z))

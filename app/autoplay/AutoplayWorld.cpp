@@ -152,7 +152,8 @@ std::optional<ChiselView> ReadChisel()
                       .steerX = chisel->GetTransform().GetPosition().x + chisel->TargetPositionX,
                       .bladeX = chisel->BladePosition().x,
                       .speed = chisel->GetSpeed(),
-                      .bladeDown = chisel->ChiselIsDown};
+                      .bladeDown = chisel->ChiselIsDown,
+                      .feverEnding = chisel->RequestStopFever};
 }
 } // namespace
 

@@ -69,6 +69,8 @@ struct ChiselView
     float bladeX = 0; // the blade's world x (held over a log, the chisel aligns it on the log by itself)
     float speed = 0;  // units per second along +z
     bool bladeDown = false;
+    // The fever's time is up: it ends (and the dug length counts again) only once the blade stops digging.
+    bool feverEnding = false;
 };
 
 // One frame's reading of the game: everything the player decides on. It never holds game objects, so a

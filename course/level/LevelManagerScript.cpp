@@ -31,6 +31,7 @@
 #include "run/chisel/ChiselScript.h"
 #include "run/flow/GameScript.h"
 #include "run/flow/GameStateManager.h"
+#include "run/gameplay/GameplayManager.h"
 #include "sdk/Corvex.h"
 #include "sdk/config/ABTestLoader.h"
 
@@ -107,8 +108,7 @@ engine::Transform* CameraRig()
 
 void ReturnToDefaultGameplay()
 {
-    if (run::ChiselScript::Links.ChangeGameplay)
-        run::ChiselScript::Links.ChangeGameplay(run::GameplayType::DEFAULT);
+    run::GameplayManager::Change(run::GameplayType::DEFAULT);
 }
 
 bool ShowsInterstitialBeforeResults()

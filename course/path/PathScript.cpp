@@ -17,6 +17,8 @@
 #include "foundation/kit/MyLib.h"
 #include "run/chisel/ChiselScript.h"
 #include "run/flow/GameStateManager.h"
+#include "run/gameplay/BoxingGlove.h"
+#include "run/gameplay/GameplayManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,6 +93,18 @@ float LocalZ(const PathElementScript& element)
     return element.GetTransform().GetLocalPosition().z;
 }
 
+// The glove's level while the glove is on and the chisel has not asked to end it; null otherwise.
+std::shared_ptr<Level> BoxingGloveLevel()
+{
+    if (run::GameplayManager::Current() != run::GameplayType::BOXING_GLOVE)
+        return nullptr;
+    const run::ChiselScript* chisel = run::ChiselScript::CurrentChisel();
+    const run::BoxingGlove* glove = run::BoxingGlove::Instance();
+    if (!glove || (chisel && chisel->RequestStopFever))
+        return nullptr;
+    return glove->BoxingGloveLevel;
+}
+
 PathElementScript* At(const std::vector<engine::Handle<PathElementScript>>& elements, int index)
 {
     if (index < 0 || index >= static_cast<int>(elements.size()))
@@ -104,7 +118,6 @@ void PathScript::ResetForTests()
 {
     PathCreatedID = -1;
     PathElementScript::PathElementIDcounter = 0;
-    BoxingGlovePathElement = nullptr;
     RequestHelp = nullptr;
 }
 
@@ -320,8 +333,8 @@ PathElementScript* PathScript::AddFinishLine(ComingFrom side, float elementTime,
 
 engine::TemplateRef PathScript::GetPathElement()
 {
-    if (BoxingGlovePathElement)
-        if (engine::TemplateRef element = BoxingGlovePathElement(); !element.IsEmpty())
+    if (const std::shared_ptr<Level> gloveLevel = BoxingGloveLevel())
+        if (engine::TemplateRef element = gloveLevel->GetPathElement(); !element.IsEmpty())
             return element;
     return level ? level->GetPathElement() : engine::TemplateRef();
 }

@@ -29,9 +29,7 @@ class PathScript : public engine::Component
 {
     ENGINE_TYPE(PathScript, engine::Component)
 public:
-    // Stand-ins for what the boxing glove and the tutorial hints will answer; empty: the path's level gives
-    // every element, no hint is shown.
-    static inline std::function<engine::TemplateRef()> BoxingGlovePathElement; // empty result: the level's
+    // Stand-in for what the tutorial hints will answer; empty: no hint is shown.
     static inline std::function<void(bool swipe)> RequestHelp;
 
     float PathLenght = 110;                                      // look-ahead in front of the camera

@@ -8,6 +8,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/TypeInfo.h"
 #include "run/chisel/ChiselScript.h"
+#include "run/gameplay/GameplayManager.h"
 #include "sdk/config/CohortNames.h"
 
 #include <algorithm>
@@ -56,6 +57,11 @@ void SectionTurningLog::Awake()
 void SectionTurningLog::Start()
 {
     PathElementParent = GetComponentInParent<PathElementScript>(true);
+    if (Width * RotationSpeed == 0)
+        engine::Log::Error(
+            "SectionTurningLog.Start: object '{}' has a Width or RotationSpeed of 0; the chisel "
+            "cannot keep pace with it and keeps its own speed",
+            GetName());
     engine::Transform* part = RotatingTransform();
     if (!part)
     {
@@ -157,9 +163,8 @@ void SectionTurningLog::ReachEndOfLog()
     run::ChiselScript* chisel = run::ChiselScript::CurrentChisel();
     if (chisel)
         chisel->BreakSpiral();
-    if (run::ChiselScript::CurrentGameplay() == run::GameplayType::TURNING_LOG &&
-        run::ChiselScript::Links.ChangeGameplay)
-        run::ChiselScript::Links.ChangeGameplay(run::GameplayType::DEFAULT);
+    if (run::GameplayManager::Current() == run::GameplayType::TURNING_LOG)
+        run::GameplayManager::Change(run::GameplayType::DEFAULT);
     if (chisel)
     {
         const float speed = chisel->GetSpeed();

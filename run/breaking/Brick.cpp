@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldCodecs.h"
 #include "engine/core/GameObject.h"
+#include "run/gameplay/GameplayManager.h"
 
 namespace run
 {
@@ -15,7 +16,7 @@ ENGINE_REGISTER_TYPE(Brick, "run.Brick")
 
 float Brick::HideDelay() const
 {
-    const bool boxingGlove = IsBoxingGloveGameplay && IsBoxingGloveGameplay();
+    const bool boxingGlove = GameplayManager::Current() == GameplayType::BOXING_GLOVE;
     return boxingGlove ? m_BoxingGloveHideDelay : m_HideDelay;
 }
 

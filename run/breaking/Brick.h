@@ -4,8 +4,6 @@
 #include "engine/physics/Rigidbody.h"
 #include "run/fx/PooledEffect.h"
 
-#include <functional>
-
 namespace run
 {
 
@@ -18,10 +16,6 @@ class Brick final : public PooledEffect
     ENGINE_TYPE(Brick, PooledEffect)
 public:
     static constexpr std::string_view kPoolName = "Brick";
-
-    // Whether the boxing-glove gameplay is on, read at each enable. Set by the gameplay manager; empty
-    // (the default) counts as off.
-    static inline std::function<bool()> IsBoxingGloveGameplay;
 
     // The brick's body, found on the object at creation (data may set it); may be empty.
     engine::Handle<engine::Rigidbody> m_Rigidbody;

@@ -20,6 +20,7 @@
 #include "run/camera/CameraScript.h"
 #include "run/flow/GameScript.h"
 #include "run/fx/FxManager.h"
+#include "run/gameplay/GameplayManager.h"
 #include "run/roll/SpiralMesh.h"
 #include "run/roll/SpiralScrit.h"
 #include "run/score/MultiplicatorScript.h"
@@ -417,8 +418,7 @@ engine::Routine ChiselScript::StartFeverAfter(float delay)
     m_FeverStartRoutine = {};
     if (RunData* record = CurrentRunData())
         record->FeverUsed = true;
-    if (Links.ChangeGameplay)
-        Links.ChangeGameplay(IsCohort("BoxingGlove") ? GameplayType::BOXING_GLOVE : GameplayType::FEVER);
+    GameplayManager::Change(IsCohort("BoxingGlove") ? GameplayType::BOXING_GLOVE : GameplayType::FEVER);
     StartRoutine(RequestFeverStopAfter(FeverDuration));
 }
 

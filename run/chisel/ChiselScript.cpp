@@ -19,6 +19,7 @@
 #include "run/chisel/ChiselColliderScript.h"
 #include "run/flow/GameStateManager.h"
 #include "run/fx/CutParticlesScript.h"
+#include "run/gameplay/GameplayManager.h"
 #include "run/input/ControllerManager.h"
 #include "run/input/JoystickScript.h"
 #include "run/roll/SpiralScrit.h"
@@ -165,13 +166,12 @@ bool ChiselScript::InvincibilityON() const
 
 bool ChiselScript::IsFeverON() const
 {
-    const GameplayType gameplay = CurrentGameplay();
-    return gameplay == GameplayType::FEVER || gameplay == GameplayType::BOXING_GLOVE;
+    return GameplayManager::IsFeverOn();
 }
 
 GameplayType ChiselScript::CurrentGameplay()
 {
-    return Links.CurrentGameplay ? Links.CurrentGameplay() : GameplayType::DEFAULT;
+    return GameplayManager::Current();
 }
 
 float ChiselScript::SpiralSizeMultiplier()
@@ -400,8 +400,7 @@ void ChiselScript::EndFeverWhenAllowed()
     if (element && std::ranges::find(element->ElementTypes, course::PathElementType::BULLET_BILL) !=
                        element->ElementTypes.end())
         return;
-    if (Links.ChangeGameplay)
-        Links.ChangeGameplay(GameplayType::DEFAULT);
+    GameplayManager::Change(GameplayType::DEFAULT);
     RequestStopFever = false;
 }
 

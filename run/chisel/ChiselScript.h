@@ -40,12 +40,10 @@ class CutParticlesScript;
 class SkinController;
 class SpiralScrit;
 
-// Stand-ins for what the gameplay modes, the tutorial hints and the upgrades will answer; each may be empty
-// (DEFAULT gameplay, no hint, multiplier 1, upgrade level 0).
+// Stand-ins for what the tutorial hints, the upgrades, the wheel, the skins and the fever effects will
+// answer; each may be empty (no hint, multiplier 1, upgrade level 0).
 struct ChiselScriptLinks
 {
-    std::function<GameplayType()> CurrentGameplay;
-    std::function<void(GameplayType)> ChangeGameplay;
     std::function<void()> StopSwipeHelp;
     std::function<void()> StopHoldHelp;
     std::function<float()> SpiralSizeMultiplier;
@@ -148,7 +146,7 @@ public:
     static float SpeedMax();
     bool InvincibilityON() const;
     bool IsFeverON() const;
-    // The gameplay in force (DEFAULT without the gameplay manager).
+    // The gameplay in force (the gameplay manager's; DEFAULT without one).
     static GameplayType CurrentGameplay();
     // The SPIRAL_SIZE upgrade's multiplier (1 without the upgrades).
     static float SpiralSizeMultiplier();

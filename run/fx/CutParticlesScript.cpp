@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
+#include "run/gameplay/GameplayManager.h"
 
 namespace run
 {
@@ -22,11 +23,6 @@ namespace
 {
 
 using Systems = std::vector<engine::Handle<engine::ParticleSystem>>;
-
-bool Asks(const std::function<bool()>& question)
-{
-    return question && question();
-}
 
 bool IsBonusLevel()
 {
@@ -57,7 +53,7 @@ void CutParticlesScript::Start()
 
 void CutParticlesScript::PlayParticles(float width)
 {
-    if (Asks(IsTurningLogGameplay))
+    if (GameplayManager::Current() == GameplayType::TURNING_LOG)
         SetParticles(DiggingParticleStatus::DEFAULT_AB, width, DiggingParticleMode::ONLY_LEFT);
     else if (IsBonusLevel())
         SetParticles(DiggingParticleStatus::GOLD_AB, width, DiggingParticleMode::ALL);

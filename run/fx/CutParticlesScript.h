@@ -7,7 +7,6 @@
 #include "engine/core/TemplateRef.h"
 #include "engine/render/ParticleSystem.h"
 
-#include <functional>
 #include <vector>
 
 namespace run
@@ -45,10 +44,6 @@ class CutParticlesScript final : public engine::Component
 {
     ENGINE_TYPE(CutParticlesScript, engine::Component)
 public:
-    // Whether the turning-log gameplay is on (only the left side cuts), read at each PlayParticles. Set by
-    // the gameplay manager; empty (the default) counts as no.
-    static inline std::function<bool()> IsTurningLogGameplay;
-
     // Particle holder templates, each holding one or more particle systems.
     engine::TemplateRef DefaultParticles;
     engine::TemplateRef ABtestGoldParticles;

@@ -2,6 +2,7 @@
 
 #include "engine/core/FieldCodecs.h"
 #include "run/flow/GameStateManager.h"
+#include "run/gameplay/GameplayManager.h"
 
 namespace run
 {
@@ -43,7 +44,7 @@ void SpeedParticles::Update()
     const GameStateManager* states = GameStateManager::Instance();
     if (!states || states->CurrentState() != GameState::PLAY)
         return;
-    if (IsFeverOn && IsFeverOn())
+    if (GameplayManager::IsFeverOn())
         return;
     const float upgrade = SpeedUpgradeValue ? SpeedUpgradeValue() : 0.0f;
     if (upgrade == 0.0f)

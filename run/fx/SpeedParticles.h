@@ -19,10 +19,9 @@ class SpeedParticles final : public foundation::SingletonMB<SpeedParticles>
 {
     ENGINE_TYPE(SpeedParticles, engine::Component)
 public:
-    // Whether fever is on, whether the chisel runs at its top speed, and the speed upgrade's value (0 without
-    // the upgrade), read each frame in PLAY. Set by the chisel and the upgrades manager; empty (the
-    // default): no fever, not at top speed, a value of 0.
-    static inline std::function<bool()> IsFeverOn;
+    // Whether the chisel runs at its top speed, and the speed upgrade's value (0 without the upgrade), read
+    // each frame in PLAY. Set by the chisel and the upgrades manager; empty (the default): not at top speed,
+    // a value of 0.
     static inline std::function<bool()> IsChiselAtTopSpeed;
     static inline std::function<float()> SpeedUpgradeValue;
 

@@ -6,6 +6,7 @@
 #include "run/flow/GameScript.h"
 #include "run/flow/GameStateManager.h"
 #include "tests/course/level/CourseFixture.h"
+#include "tests/run/gameplay/GameplayFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -50,14 +51,14 @@ protected:
 
 TEST_F(LevelManagerChiselTest, ALossCancelsTheChiselsFeverLoad)
 {
-    std::vector<run::GameplayType> gameplays;
-    run::ChiselScript::Links.ChangeGameplay = [&](run::GameplayType type) { gameplays.push_back(type); };
+    run::testing::GameplayRecorder gameplays;
+    gameplays.Attach();
     chisel->StartLoadingFever();
     ASSERT_TRUE(chisel->FeverEffect);
     states->ChangeState(GameState::LOSE);
     EXPECT_FALSE(chisel->FeverEffect);
     RunFrames(250); // 5 s
-    EXPECT_EQ(std::ranges::count(gameplays, run::GameplayType::FEVER), 0);
+    EXPECT_EQ(gameplays.Count(run::GameplayType::FEVER), 0);
 }
 
 TEST_F(LevelManagerChiselTest, TheReviveBringsTheChiselBackOnePastTheLoss)

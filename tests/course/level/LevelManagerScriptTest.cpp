@@ -24,6 +24,7 @@
 #include "run/chisel/ChiselScript.h"
 #include "run/flow/GameScript.h"
 #include "run/flow/GameStateManager.h"
+#include "run/gameplay/GameplayManager.h"
 #include "tests/course/background/BackgroundFixture.h"
 #include "tests/course/level/CourseFixture.h"
 
@@ -563,33 +564,35 @@ TEST_F(LevelManagerScriptTest, ALossReturnsTheGameplayToDefault)
           R"({"kind": "template", "root": {"name": "Chisel", "components": [{"type": "run.ChiselScript"}]}})"}});
     levels->ChiselRef = engine::TemplateRef("templates/run/Chisel.json");
     levels->Init();
-    std::vector<run::GameplayType> gameplays;
-    run::ChiselScript::Links.ChangeGameplay = [&](run::GameplayType type) { gameplays.push_back(type); };
+    auto* gameplay = engine::GameObject::Create("GameplayManager").AddComponent<run::GameplayManager>();
+    gameplay->ChangeGameplay(run::GameplayType::FLYING);
     states->ChangeState(GameState::PLAY);
-    EXPECT_TRUE(gameplays.empty());
+    EXPECT_EQ(gameplay->CurrentGameplay(), run::GameplayType::FLYING);
     states->ChangeState(GameState::LOSE);
-    EXPECT_THAT(gameplays, ElementsAre(run::GameplayType::DEFAULT));
-    run::ChiselScript::Links = {};
+    EXPECT_EQ(gameplay->CurrentGameplay(), run::GameplayType::DEFAULT);
 }
 
 TEST_F(LevelManagerScriptTest, CrossingTheFinishLineReturnsTheGameplayToDefaultWhileEnabled)
 {
-    std::vector<run::GameplayType> gameplays;
-    run::ChiselScript::Links.ChangeGameplay = [&](run::GameplayType type) { gameplays.push_back(type); };
+    auto* gameplay = engine::GameObject::Create("GameplayManager").AddComponent<run::GameplayManager>();
+    gameplay->ChangeGameplay(run::GameplayType::FEVER);
     FinishLineScript::OnFinishLine.Raise();
-    EXPECT_THAT(gameplays, ElementsAre(run::GameplayType::DEFAULT)) << "without a chisel too";
+    EXPECT_EQ(gameplay->CurrentGameplay(), run::GameplayType::DEFAULT) << "without a chisel too";
 
     InstallAssets(
         {{"templates/run/Chisel.json",
           R"({"kind": "template", "root": {"name": "Chisel", "components": [{"type": "run.ChiselScript"}]}})"}});
     levels->ChiselRef = engine::TemplateRef("templates/run/Chisel.json");
     levels->Init();
+    gameplay->ChangeGameplay(run::GameplayType::TURNING_LOG);
     FinishLineScript::OnFinishLine.Raise();
-    EXPECT_THAT(gameplays, ElementsAre(run::GameplayType::DEFAULT, run::GameplayType::DEFAULT));
+    EXPECT_EQ(gameplay->CurrentGameplay(), run::GameplayType::DEFAULT);
 
     levels->SetEnabled(false);
+    gameplay->ChangeGameplay(run::GameplayType::FLYING);
     FinishLineScript::OnFinishLine.Raise();
-    EXPECT_EQ(gameplays.size(), 2u) << "a disabled manager has left the event";
+    EXPECT_EQ(gameplay->CurrentGameplay(), run::GameplayType::FLYING)
+        << "a disabled manager has left the event";
 }
 
 } // namespace

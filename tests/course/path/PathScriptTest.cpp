@@ -10,6 +10,8 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider.h"
 #include "run/chisel/ChiselScript.h"
+#include "run/gameplay/BoxingGlove.h"
+#include "run/gameplay/GameplayManager.h"
 #include "tests/course/path/PathFixture.h"
 
 #include <gtest/gtest.h>
@@ -432,17 +434,35 @@ TEST_F(PathScriptTest, AddFinishLineAppendsTheLevelsFinishLineWithTheFinishSecti
     EXPECT_EQ(section->TrunkCount, 4) << "the finish section's trunks are 6 long";
 }
 
-TEST_F(PathScriptTest, TheBoxingGloveGivesTheElementWhenItHasOne)
+TEST_F(PathScriptTest, TheBoxingGlovesLevelGivesTheElementsWhileTheGloveIsOnAndNotAskedToEnd)
 {
-    std::optional<std::string> glove = "Offset";
-    PathScript::BoxingGlovePathElement = [&] { return glove ? Element(*glove) : engine::TemplateRef(); };
+    auto* gameplay = engine::GameObject::Create("GameplayManager").AddComponent<run::GameplayManager>();
+    run::ChiselScript& chisel = MakeChisel(0, 10);
+    engine::GameObject& gloveObject = engine::GameObject::Create("Glove");
+    gloveObject.SetActive(false);
+    auto* glove = gloveObject.AddComponent<run::BoxingGlove>();
+    auto pool = std::make_shared<LevelElement>();
+    pool->PathElements = {Element("Offset")};
+    auto premade = std::make_shared<PremadeLevel>();
+    premade->m_LevelElement = engine::RecordRef<LevelElement>(std::shared_ptr<const LevelElement>(pool));
+    glove->BoxingGlovePremadeLevel =
+        engine::RecordRef<PremadeLevel>(std::shared_ptr<const PremadeLevel>(premade));
+    gloveObject.SetActive(true);
     PathScript& path = MakePath(EndlessLevel("Plain24"));
+
+    glove->Activate(1); // outside the glove's gameplay
     path.AddPathElement(ComingFrom::BOTTOM, 0.25f, 0.25f, 0, 0);
-    glove.reset();
+    gameplay->ChangeGameplay(run::GameplayType::BOXING_GLOVE);
     path.AddPathElement(ComingFrom::BOTTOM, 0.25f, 0.25f, 0, 0);
-    ASSERT_EQ(path.PathElements.size(), 2u);
-    EXPECT_EQ(path.PathElements[0]->GetName(), "Offset");
-    EXPECT_EQ(path.PathElements[1]->GetName(), "Plain24");
+    chisel.RequestStopFever = true;
+    path.AddPathElement(ComingFrom::BOTTOM, 0.25f, 0.25f, 0, 0);
+    chisel.RequestStopFever = false;
+    gameplay->ChangeGameplay(run::GameplayType::DEFAULT);
+    path.AddPathElement(ComingFrom::BOTTOM, 0.25f, 0.25f, 0, 0);
+    std::vector<std::string> names;
+    for (const auto& element : path.PathElements)
+        names.push_back(element->GetName());
+    EXPECT_EQ(names, (std::vector<std::string>{"Plain24", "Offset", "Plain24", "Plain24"}));
 }
 
 TEST_F(PathScriptTest, RemovePathElementDropsAndDestroysOnlyAnElementThatExists)

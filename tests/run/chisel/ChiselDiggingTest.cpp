@@ -8,6 +8,7 @@
 #include "run/score/TrackerManager.h"
 #include "sdk/config/ABTestLoader.h"
 #include "tests/run/chisel/DiggingFixture.h"
+#include "tests/run/gameplay/GameplayFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -138,11 +139,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ChiselDiggingTest, TheBoxingGloveMarksNoDigPoints)
 {
     RecordingSection& log = MakeLog();
-    ChiselScript::Links.CurrentGameplay = [] { return GameplayType::BOXING_GLOVE; };
+    testing::GameplayRecorder recorder;
+    GameplayManager& gameplay = recorder.Attach();
+    gameplay.ChangeGameplay(GameplayType::BOXING_GLOVE);
     log.DigPoints.clear();
     Frames(3);
     EXPECT_TRUE(log.DigPoints.empty());
-    ChiselScript::Links.CurrentGameplay = nullptr;
+    gameplay.ChangeGameplay(GameplayType::DEFAULT);
     Frames();
     EXPECT_EQ(log.DigPoints.size(), 1u);
 }
@@ -435,11 +438,10 @@ protected:
     void SetUp() override
     {
         ChiselDiggingTest::SetUp();
-        ChiselScript::Links.ChangeGameplay = [this](GameplayType type) { gameplays.push_back(type); };
+        manager = &gameplays.Attach();
         record = MakeTracker();
-        gameplays.clear();
     }
-    int Fevers() const { return static_cast<int>(std::ranges::count(gameplays, GameplayType::FEVER)); }
+    int Fevers() const { return gameplays.Count(GameplayType::FEVER); }
     // The chisel with the fever's delay at 0.25 s (16 frames; else the configuration's) and its duration at
     // 0.5 s.
     void MakeFeverChisel(bool quickDelay = true)
@@ -451,7 +453,8 @@ protected:
         chisel->FeverEffectRef = engine::TemplateRef(kFeverPath);
     }
 
-    std::vector<GameplayType> gameplays;
+    testing::GameplayRecorder gameplays;
+    GameplayManager* manager = nullptr;
     std::shared_ptr<const RunData> record;
 };
 
@@ -462,10 +465,10 @@ TEST_F(FeverTest, TheFeverStartsAfterTheDelayAndAsksToStopAfterItsDuration)
     ASSERT_TRUE(chisel->FeverEffect);
     EXPECT_EQ(chisel->FeverEffect->GetTransform().GetParent(), &Blade());
     Frames(15);
-    EXPECT_TRUE(gameplays.empty());
+    EXPECT_TRUE(gameplays.Seen().empty());
     EXPECT_FALSE(record->FeverUsed);
     Frames(1);
-    EXPECT_EQ(gameplays, std::vector<GameplayType>{GameplayType::FEVER});
+    EXPECT_EQ(gameplays.Seen(), std::vector<GameplayType>{GameplayType::FEVER});
     EXPECT_TRUE(record->FeverUsed);
     Frames(31);
     EXPECT_FALSE(chisel->RequestStopFever);
@@ -478,9 +481,9 @@ TEST_F(FeverTest, TheBoxingGloveCohortStartsTheGloveInstead)
     UseCohort("BoxingGlove");
     MakeFeverChisel(false);
     chisel->StartLoadingFever();
-    for (int i = 0; i < 640 && gameplays.empty(); ++i)
+    for (int i = 0; i < 640 && gameplays.Seen().empty(); ++i)
         Frames();
-    EXPECT_EQ(gameplays, std::vector<GameplayType>{GameplayType::BOXING_GLOVE});
+    EXPECT_EQ(gameplays.Seen(), std::vector<GameplayType>{GameplayType::BOXING_GLOVE});
 }
 
 TEST_F(FeverTest, ACancelledLoadNeverStarts)
@@ -577,10 +580,10 @@ TEST_F(FeverTest, ARollPastTheTriggerLengthLoadsTheFeverFromItsStartLevelOn)
 TEST_F(FeverTest, NoLoadOnABossLevelOrOutsideTheDefaultGameplay)
 {
     MakeFeverChisel();
-    ChiselScript::Links.CurrentGameplay = [] { return GameplayType::TURNING_LOG; };
+    manager->ChangeGameplay(GameplayType::TURNING_LOG);
     chisel->StartLoadingFever();
     EXPECT_FALSE(chisel->FeverEffect);
-    ChiselScript::Links.CurrentGameplay = nullptr;
+    manager->ChangeGameplay(GameplayType::DEFAULT);
 
     UseCohort("BossLevel");
     course::LevelManagerScript* levels = course::LevelManagerScript::Instance();

@@ -1,6 +1,7 @@
 #include "run/chisel/ChiselScript.h"
 
 #include "engine/core/Log.h"
+#include "run/gameplay/GameplayManager.h"
 #include "sdk/config/ABTestLoader.h"
 #include "tests/run/chisel/ChiselFixture.h"
 
@@ -295,12 +296,12 @@ TEST_F(ChiselScriptTest, LoweringIsRefusedWhileStoppedAndUnderTheBoxingGlove)
     chisel->ChiselDown(0, 0.05f);
     EXPECT_FALSE(chisel->ChiselIsDown);
 
-    GameplayType gameplay = GameplayType::BOXING_GLOVE;
-    ChiselScript::Links.CurrentGameplay = [&] { return gameplay; };
+    GameplayManager* gameplay = engine::GameObject::Create("GameplayManager").AddComponent<GameplayManager>();
+    gameplay->ChangeGameplay(GameplayType::BOXING_GLOVE);
     chisel->Play();
     Frames();
     EXPECT_FALSE(chisel->ChiselIsDown);
-    gameplay = GameplayType::FEVER;
+    gameplay->ChangeGameplay(GameplayType::FEVER);
     Frames();
     EXPECT_TRUE(chisel->ChiselIsDown);
 }
@@ -592,16 +593,15 @@ class FeverEndTest : public ChiselScriptTest, public ::testing::WithParamInterfa
 
 TEST_P(FeverEndTest, ARequestedFeverEndSwitchesToDefaultUnlessOnABulletBill)
 {
-    std::vector<GameplayType> switches;
-    ChiselScript::Links.ChangeGameplay = [&](GameplayType gameplay) { switches.push_back(gameplay); };
+    GameplayManager* gameplay = engine::GameObject::Create("GameplayManager").AddComponent<GameplayManager>();
     course::PathScript& path = MakePath();
     AddElement(path, 0, 0, 1000).ElementTypes = GetParam().elementTypes;
     MakeStartedChisel();
+    gameplay->ChangeGameplay(GameplayType::FEVER);
     chisel->RequestStopFever = true;
     Frames(2);
     EXPECT_EQ(chisel->RequestStopFever, !GetParam().ended);
-    EXPECT_EQ(switches, GetParam().ended ? std::vector<GameplayType>{GameplayType::DEFAULT}
-                                         : std::vector<GameplayType>{});
+    EXPECT_EQ(gameplay->CurrentGameplay(), GetParam().ended ? GameplayType::DEFAULT : GameplayType::FEVER);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Templates.h"
 #include "engine/core/Transform.h"
+#include "run/gameplay/GameplayManager.h"
 #include "tests/support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,6 @@ protected:
     }
     void TearDown() override
     {
-        CutParticlesScript::IsTurningLogGameplay = nullptr;
         engine::AssetSource::InstallMemory({});
         RuntimeFixture::TearDown();
     }
@@ -126,7 +126,10 @@ class PlayChoiceTest : public CutParticlesScriptTest, public ::testing::WithPara
 TEST_P(PlayChoiceTest, TheGameplayAndTheLevelChooseTheParticlesAndTheSides)
 {
     const PlayCase& c = GetParam();
-    CutParticlesScript::IsTurningLogGameplay = [on = c.turningLog] { return on; };
+    if (c.turningLog)
+        engine::GameObject::Create("GameplayManager")
+            .AddComponent<GameplayManager>()
+            ->ChangeGameplay(GameplayType::TURNING_LOG);
     UseBonusLevel(c.bonusLevel);
     cut->PlayParticles(1);
 

@@ -9,6 +9,7 @@
 #include "run/fx/CoinExplosion.h"
 #include "run/fx/MagnetFx.h"
 #include "run/fx/WreckCollectExplosion.h"
+#include "run/gameplay/GameplayManager.h"
 #include "tests/run/fx/FxFixture.h"
 
 #include <gmock/gmock.h>
@@ -249,18 +250,15 @@ TEST_F(BreakWallTest, FiveWallsOfThirtyBricksWithinFourSecondsGrowTheBrickPoolPa
 // A brick goes back 1 s after it is placed in the boxing-glove gameplay, 4 s otherwise.
 class BrickTimeTest : public BreakWallTest, public ::testing::WithParamInterface<std::pair<bool, int>>
 {
-protected:
-    void TearDown() override
-    {
-        Brick::IsBoxingGloveGameplay = nullptr;
-        BreakWallTest::TearDown();
-    }
 };
 
 TEST_P(BrickTimeTest, ABrickReturnsToThePoolAfterItsTime)
 {
     const auto [boxingGlove, frames] = GetParam();
-    Brick::IsBoxingGloveGameplay = [on = boxingGlove] { return on; };
+    if (boxingGlove)
+        engine::GameObject::Create("GameplayManager")
+            .AddComponent<GameplayManager>()
+            ->ChangeGameplay(GameplayType::BOXING_GLOVE);
     fx->Init();
     fx->BreakWall(wall->GetTransform(), 0);
     ASSERT_EQ(Busy().size(), 3u);

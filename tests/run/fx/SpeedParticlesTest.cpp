@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "run/flow/GameStateManager.h"
+#include "run/gameplay/GameplayManager.h"
 #include "tests/support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +16,9 @@ namespace run
 namespace
 {
 
-// The state machine and the speed lines, with the chisel's and the upgrade's answers under the test's
-// control; the rate per unit of upgrade comes from data as 4 (the class's own default is 10), so the rates
-// below show the authored value is the one used.
+// The state machine, the gameplay manager and the speed lines, with the chisel's and the upgrade's answers
+// under the test's control; the rate per unit of upgrade comes from data as 4 (the class's own default is
+// 10), so the rates below show the authored value is the one used.
 class SpeedParticlesTest : public engine::testing::RuntimeFixture
 {
 protected:
@@ -25,6 +26,7 @@ protected:
     {
         RuntimeFixture::SetUp();
         states = engine::GameObject::Create("GameStateManager").AddComponent<GameStateManager>();
+        gameplay = engine::GameObject::Create("GameplayManager").AddComponent<GameplayManager>();
         engine::GameObject& object = engine::GameObject::Create("SpeedParticles");
         lines = object.AddComponent<engine::ParticleSystem>();
         lines->SetEmissionRate(7);
@@ -34,13 +36,11 @@ protected:
         ASSERT_TRUE(engine::fields::ReadFields(SpeedParticles::StaticType(), speed, {{"m_RatePerUpgrade", 4}},
                                                context))
             << context.error;
-        SpeedParticles::IsFeverOn = [this] { return fever; };
         SpeedParticles::IsChiselAtTopSpeed = [this] { return atTopSpeed; };
         SpeedParticles::SpeedUpgradeValue = [this] { return upgrade; };
     }
     void TearDown() override
     {
-        SpeedParticles::IsFeverOn = nullptr;
         SpeedParticles::IsChiselAtTopSpeed = nullptr;
         SpeedParticles::SpeedUpgradeValue = nullptr;
         GameStateManager::OnGameStateChanged.Clear();
@@ -50,7 +50,7 @@ protected:
     GameStateManager* states = nullptr;
     engine::ParticleSystem* lines = nullptr;
     SpeedParticles* speed = nullptr;
-    bool fever = false;
+    GameplayManager* gameplay = nullptr;
     bool atTopSpeed = true;
     float upgrade = 1.5f;
 };
@@ -59,7 +59,7 @@ struct RateCase
 {
     const char* name;
     GameState state;
-    bool fever;
+    GameplayType gameplay;
     bool atTopSpeed;
     float upgrade;
     float rate; // after one frame, from 7
@@ -78,20 +78,23 @@ TEST_P(SpeedRateTest, EachFrameSetsTheRateFromTheUpgradeOnlyWhenItApplies)
     const RateCase& c = GetParam();
     states->ChangeState(c.state);
     lines->SetEmissionRate(7);
-    fever = c.fever;
+    gameplay->ChangeGameplay(c.gameplay);
     atTopSpeed = c.atTopSpeed;
     upgrade = c.upgrade;
     RunFrames(1);
     EXPECT_FLOAT_EQ(lines->GetEmissionRate(), c.rate);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SpeedRateTest,
-                         ::testing::Values(RateCase{"TopSpeed", GameState::PLAY, false, true, 1.5f, 6},
-                                           RateCase{"BelowTopSpeed", GameState::PLAY, false, false, 1.5f, 0},
-                                           RateCase{"Fever", GameState::PLAY, true, true, 1.5f, 7},
-                                           RateCase{"NoUpgrade", GameState::PLAY, false, true, 0, 7},
-                                           RateCase{"Shop", GameState::SHOP, false, true, 1.5f, 7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpeedRateTest,
+    ::testing::Values(RateCase{"TopSpeed", GameState::PLAY, GameplayType::DEFAULT, true, 1.5f, 6},
+                      RateCase{"BelowTopSpeed", GameState::PLAY, GameplayType::DEFAULT, false, 1.5f, 0},
+                      RateCase{"Flying", GameState::PLAY, GameplayType::FLYING, true, 1.5f, 6},
+                      RateCase{"Fever", GameState::PLAY, GameplayType::FEVER, true, 1.5f, 7},
+                      RateCase{"BoxingGlove", GameState::PLAY, GameplayType::BOXING_GLOVE, true, 1.5f, 7},
+                      RateCase{"NoUpgrade", GameState::PLAY, GameplayType::DEFAULT, true, 0, 7},
+                      RateCase{"Shop", GameState::SHOP, GameplayType::DEFAULT, true, 1.5f, 7}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SpeedParticlesTest, LeavingThePlayForIdleWinLoseOrFinishStopsTheLines)
 {
@@ -128,7 +131,6 @@ TEST_F(SpeedParticlesTest, TheGameplayManagerSetsTheRateAndADestroyedEffectStops
 
 TEST_F(SpeedParticlesTest, WithoutTheSeamsTheLinesStayOff)
 {
-    SpeedParticles::IsFeverOn = nullptr;
     SpeedParticles::IsChiselAtTopSpeed = nullptr;
     SpeedParticles::SpeedUpgradeValue = nullptr;
     states->ChangeState(GameState::PLAY);
