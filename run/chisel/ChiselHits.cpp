@@ -84,7 +84,11 @@ engine::Routine ChiselScript::ContestFrontHitsAtStepEnd()
     {
         if (m_IsBroken)
             break;
-        if (course::PathObjectScript* obstacle = hit ? ContestedBy(*hit) : nullptr)
+        // An obstacle broken in the same step (by the roll ahead of the blade) has switched its trigger off:
+        // nothing stands there any more.
+        if (!hit || !hit->IsEnabled())
+            continue;
+        if (course::PathObjectScript* obstacle = ContestedBy(*hit))
             ContestFrontHit(*obstacle);
     }
 }

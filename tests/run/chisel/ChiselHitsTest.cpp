@@ -182,6 +182,21 @@ TEST_F(ChiselHitsTest, WhatIsNoObstacleIsNotContested)
     EXPECT_TRUE(losses.empty());
 }
 
+// A pane the roll ahead of the blade shatters in the step the front touches it switches its trigger off: the
+// front does not contest what is no longer there.
+TEST_F(ChiselHitsTest, AnObstacleBrokenInTheSameStepIsNotContested)
+{
+    MakeHitChisel();
+    TestObstacle& obstacle = Obstacle(10, 2);
+    Hit(obstacle);
+    obstacle.GetComponent<engine::BoxCollider>()->SetEnabled(false);
+    StepPhysics();
+    EXPECT_EQ(obstacle.breaks, 0);
+    EXPECT_FALSE(chisel->IsBroken());
+    EXPECT_EQ(Haptics(kWarning), 0);
+    EXPECT_TRUE(losses.empty());
+}
+
 // A breakable that is no path object (a target) and a path object that is not breakable (a coin's base)
 // are not contested, however weak the chisel.
 TEST_F(ChiselHitsTest, OnlyBreakablePathObjectsAreContested)
