@@ -17,6 +17,7 @@
 #include "foundation/kit/MyLib.h"
 #include "run/chisel/ChiselScript.h"
 #include "run/flow/GameStateManager.h"
+#include "run/flow/HelpScript.h"
 #include "run/gameplay/BoxingGlove.h"
 #include "run/gameplay/GameplayManager.h"
 
@@ -112,13 +113,24 @@ PathElementScript* At(const std::vector<engine::Handle<PathElementScript>>& elem
     return elements[static_cast<size_t>(index)].Get();
 }
 
+// The tutorial hint for a new element: the swipe hint where it leaves room to steer, the hold hint elsewhere.
+void RequestHelp(PathElementScript& element)
+{
+    run::HelpScript* help = run::HelpScript::Instance();
+    if (!help)
+        return;
+    if (element.GetPosXmax() - element.GetPosXmin() != 0)
+        help->StartSwipeHelp();
+    else
+        help->StartHoldHelp();
+}
+
 } // namespace
 
 void PathScript::ResetForTests()
 {
     PathCreatedID = -1;
     PathElementScript::PathElementIDcounter = 0;
-    RequestHelp = nullptr;
 }
 
 void PathScript::Awake()
@@ -221,8 +233,7 @@ PathElementScript* PathScript::InsertPathElement(int index, const engine::Templa
     ShiftFollowing(index, placement.shift, offsetTime, offsetDelay);
     SlideIn(*element, placement.z, side, elementTime, elementDelay);
     DropSharedCaps(index);
-    if (RequestHelp)
-        RequestHelp(element->GetPosXmax() - element->GetPosXmin() != 0);
+    RequestHelp(*element);
     return element;
 }
 

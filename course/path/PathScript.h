@@ -5,7 +5,6 @@
 #include "engine/core/Handle.h"
 #include "engine/core/TemplateRef.h"
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,9 +28,6 @@ class PathScript : public engine::Component
 {
     ENGINE_TYPE(PathScript, engine::Component)
 public:
-    // Stand-in for what the tutorial hints will answer; empty: no hint is shown.
-    static inline std::function<void(bool swipe)> RequestHelp;
-
     float PathLenght = 110;                                      // look-ahead in front of the camera
     std::vector<engine::Handle<PathElementScript>> PathElements; // live elements in z order
     std::shared_ptr<Level> level;

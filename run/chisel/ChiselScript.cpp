@@ -18,6 +18,7 @@
 #include "run/camera/CameraScript.h"
 #include "run/chisel/ChiselColliderScript.h"
 #include "run/flow/GameStateManager.h"
+#include "run/flow/HelpScript.h"
 #include "run/fx/CutParticlesScript.h"
 #include "run/gameplay/GameplayManager.h"
 #include "run/input/ControllerManager.h"
@@ -441,8 +442,8 @@ void ChiselScript::Steer()
     const JoystickScript* joystick = JoystickScript::Instance();
     const float steering = joystick ? joystick->GetJoystick().x : 0.0f;
     TargetPositionX = std::clamp(TargetPositionX + steering, path->GetPosXmin(), path->GetPosXmax());
-    if (TargetPositionX != 0 && Links.StopSwipeHelp)
-        Links.StopSwipeHelp();
+    if (HelpScript* help = HelpScript::Instance(); help && TargetPositionX != 0)
+        help->StopSwipeHelp();
     SmoothPosition.x = TargetPositionX;
 }
 
@@ -623,8 +624,8 @@ void ChiselScript::ChiselDown(float lockDelay, float smoothTime)
     ChiselIsDown = true;
     TargetEulerAngle = {kDownPitch, 0, 0};
     SmoothPosition.y = DiggingHeight - kDownDepth * SpiralSizeMultiplier();
-    if (Links.StopHoldHelp)
-        Links.StopHoldHelp();
+    if (HelpScript* help = HelpScript::Instance())
+        help->StopHoldHelp();
 }
 
 void ChiselScript::ChiselUp(float lockDelay, float smoothTime)

@@ -40,12 +40,10 @@ class CutParticlesScript;
 class SkinController;
 class SpiralScrit;
 
-// Stand-ins for what the tutorial hints, the upgrades, the wheel, the skins and the fever effects will
-// answer; each may be empty (no hint, multiplier 1, upgrade level 0).
+// Stand-ins for what the upgrades, the wheel, the skins and the fever effects will answer; each may be
+// empty (multiplier 1, upgrade level 0).
 struct ChiselScriptLinks
 {
-    std::function<void()> StopSwipeHelp;
-    std::function<void()> StopHoldHelp;
     std::function<float()> SpiralSizeMultiplier;
     std::function<int()> UnlockObstaclesLevel;
     std::function<float()> SpiralThrowSpeedMultiplier;

@@ -59,6 +59,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderAssets.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/TextMesh.h"
 #include "foundation/tech/PoolManager.h"
 #include "foundation/tech/TimeManager.h"
 #include "foundation/tech/ToastData.h"
@@ -76,6 +79,7 @@
 #include "run/chisel/ChiselScript.h"
 #include "run/flow/GameScript.h"
 #include "run/flow/GameStateManager.h"
+#include "run/flow/HelpScript.h"
 #include "run/flow/ResultScreensStandIn.h"
 #include "run/fx/CoinExplosion.h"
 #include "run/fx/CutParticlesScript.h"
@@ -244,6 +248,38 @@ TEST_F(AssetsTest, MainHoldsTheCameraRigWithTheMainCameraAtItsEnd)
     // The authored start pose is the menu pose the run controller sets, so the first frame matches it.
     EXPECT_EQ(rig->GetLocalRotation(), engine::Quaternion::Euler(25, -20, 0));
     EXPECT_EQ(script->GetTransform().GetLocalPosition(), engine::Vector3(0, 0, -20));
+}
+
+TEST_F(AssetsTest, MainHoldsTheHintsUnderTheMainCameraWithEveryPartTheyAnimate)
+{
+    ASSERT_TRUE(engine::SceneManager::LoadBuildList());
+    engine::SceneManager::LoadScene("Main");
+    RunFrames(1);
+    const run::HelpScript* help = run::HelpScript::Instance();
+    ASSERT_NE(help, nullptr);
+    EXPECT_FALSE(help->GetGameObject().ActiveSelf()) << "the hints wait for PLAY";
+    ASSERT_NE(engine::Camera::Main(), nullptr);
+    EXPECT_EQ(help->GetTransform().GetParent(), &engine::Camera::Main()->GetTransform());
+    EXPECT_GT(help->HoldHelpFrequence, 0);
+    EXPECT_GT(help->SwipeHelpFrequence, 0);
+    EXPECT_FALSE(help->SwipeText.empty());
+    ASSERT_NE(help->TutoText.Get(), nullptr);
+    ASSERT_NE(help->FingerParticle.Get(), nullptr);
+    EXPECT_FALSE(help->FingerParticle->Main().playOnAwake);
+    ASSERT_NE(help->Hand.Get(), nullptr);
+    const engine::Transform* fingertip = help->Hand->GetTransform().GetChild(0);
+    ASSERT_NE(fingertip, nullptr) << "the hand's first child is the fingertip";
+    for (const engine::SpriteRenderer* sprite :
+         {help->Hand.Get(), help->Finger.Get(), help->Arrows.Get(),
+          fingertip->GetGameObject().GetComponent<engine::SpriteRenderer>()})
+    {
+        ASSERT_NE(sprite, nullptr);
+        EXPECT_NE(sprite->GetSprite(), nullptr) << sprite->GetName();
+        EXPECT_FALSE(sprite->IsEnabled()) << sprite->GetName() << " starts off";
+        EXPECT_EQ(sprite->GetColor().a, 0) << sprite->GetName() << " starts transparent";
+    }
+    for (engine::SystemLanguage language : {engine::SystemLanguage::English, engine::SystemLanguage::French})
+        EXPECT_TRUE(engine::Localization::HasTranslation(run::HelpScript::kHoldTextKey, language));
 }
 
 TEST_F(AssetsTest, TheToastStyleLoads)

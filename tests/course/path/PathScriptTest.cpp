@@ -13,6 +13,7 @@
 #include "run/gameplay/BoxingGlove.h"
 #include "run/gameplay/GameplayManager.h"
 #include "tests/course/path/PathFixture.h"
+#include "tests/run/flow/HelpFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -322,22 +323,17 @@ TEST_F(PathScriptTest, AnElementInsertedBetweenTouchingNeighboursLosesBothCaps)
     EXPECT_TRUE(StraightSection(path.GetLastSection(2))->EndExtremity);
 }
 
-TEST_F(PathScriptTest, AStraightElementRequestsTheHoldHint)
+TEST_F(PathScriptTest, AStraightElementStartsTheHoldHintAndOneWithRoomToSteerTheSwipeHint)
 {
-    std::vector<bool> requests;
-    PathScript::RequestHelp = [&](bool swipe) { requests.push_back(swipe); };
+    UseCohort("ContreControlV1_1");
+    run::HelpScript& help = run::testing::MakeBareHelp();
     PathScript& path = MakePath();
     Insert(path, 0, "Straight");
-    EXPECT_EQ(requests, (std::vector<bool>{false}));
-}
-
-TEST_F(PathScriptTest, AnElementWithSectionsAtDifferentXRequestsTheSwipeHint)
-{
-    std::vector<bool> requests;
-    PathScript::RequestHelp = [&](bool swipe) { requests.push_back(swipe); };
-    PathScript& path = MakePath();
-    Insert(path, 0, "Wide");
-    EXPECT_EQ(requests, (std::vector<bool>{true}));
+    EXPECT_TRUE(help.HoldHelp);
+    EXPECT_FALSE(help.SwipeHelp);
+    Insert(path, 1, "Wide");
+    EXPECT_TRUE(help.SwipeHelp);
+    EXPECT_FALSE(help.HoldHelp);
 }
 
 TEST_F(PathScriptTest, RefusesATemplateThatIsNotAPathElementWithOneError)

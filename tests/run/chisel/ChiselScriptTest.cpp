@@ -1,9 +1,11 @@
 #include "run/chisel/ChiselScript.h"
 
 #include "engine/core/Log.h"
+#include "engine/platform/Preferences.h"
 #include "run/gameplay/GameplayManager.h"
 #include "sdk/config/ABTestLoader.h"
 #include "tests/run/chisel/ChiselFixture.h"
+#include "tests/run/flow/HelpFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -308,9 +310,9 @@ TEST_F(ChiselScriptTest, LoweringIsRefusedWhileStoppedAndUnderTheBoxingGlove)
 
 TEST_F(ChiselScriptTest, HoldingOverNoSectionLowersTheBladeBelowZeroByTheSpiralMultiplier)
 {
-    int holdHintStops = 0;
     ChiselScript::Links.SpiralSizeMultiplier = [] { return 2.0f; };
-    ChiselScript::Links.StopHoldHelp = [&] { ++holdHintStops; };
+    HelpScript& help = testing::MakeBareHelp();
+    help.StartHoldHelp();
     MakeStartedChisel();
     Press();
     Frames(FramesOf(2));
@@ -320,7 +322,8 @@ TEST_F(ChiselScriptTest, HoldingOverNoSectionLowersTheBladeBelowZeroByTheSpiralM
     EXPECT_FLOAT_EQ(chisel->SmoothPosition.y, -0.2f);
     EXPECT_NEAR(Blade().GetLocalPosition().y, -0.2f, 1e-4);
     EXPECT_NEAR(BladePitch(), 25, 1e-3);
-    EXPECT_EQ(holdHintStops, 1);
+    EXPECT_TRUE(help.MustStop); // pressing ends the hold hint
+    EXPECT_EQ(engine::Preferences::GetInt("HoldHelpDone"), 1);
 
     chisel->SmoothPosition.x = 0.75f;
     Release();
@@ -499,8 +502,8 @@ TEST_F(ChiselScriptTest, FlyingStaysWithinItsHeightsAndVerticalSpeeds)
 
 TEST_F(ChiselScriptTest, SteeringStaysWithinThePathsBoundsAndStopsTheSwipeHintAwayFromZero)
 {
-    int swipeHintStops = 0;
-    ChiselScript::Links.StopSwipeHelp = [&] { ++swipeHintStops; };
+    UseCohort("ContreControlV1_1");
+    HelpScript& help = testing::MakeBareHelp();
     course::PathScript& path = MakePath();
     course::PathElementScript& element = AddElement(path, 0, 0, 1000);
     AddSection(element, 0, 500, 10); // far ahead: the bounds count, the log is not under the blade
@@ -517,19 +520,20 @@ TEST_F(ChiselScriptTest, SteeringStaysWithinThePathsBoundsAndStopsTheSwipeHintAw
     };
     Press(finger.x, finger.y);
     InputManager::Instance()->AllowAllInput(false); // the blade stays up
+    help.StartSwipeHelp();
     Frames(4);
     EXPECT_EQ(chisel->TargetPositionX, 0);
-    EXPECT_EQ(swipeHintStops, 0);
+    EXPECT_FALSE(help.MustStop); // the blade still in the middle: the swipe hint goes on
 
     drag(1);
     EXPECT_NEAR(chisel->TargetPositionX, 1, 1e-4);
     EXPECT_FLOAT_EQ(chisel->SmoothPosition.x, chisel->TargetPositionX);
-    EXPECT_EQ(swipeHintStops, 1);
+    EXPECT_TRUE(help.MustStop);
+    EXPECT_EQ(engine::Preferences::GetInt("SwipeHelpDone"), 1);
     drag(100);
     EXPECT_EQ(chisel->TargetPositionX, 2);
     drag(-500);
     EXPECT_EQ(chisel->TargetPositionX, 0);
-    EXPECT_EQ(swipeHintStops, 2);
 
     AddSection(AddElement(path, 1000, 0, 100), -1.5f, 50, 10); // a wider element widens the bounds
     drag(-500);
