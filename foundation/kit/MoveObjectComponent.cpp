@@ -2,6 +2,7 @@
 
 #include "engine/core/Transform.h"
 #include "engine/math/Smoothing.h"
+#include "foundation/kit/LaidOutPosition.h"
 
 namespace foundation
 {
@@ -10,21 +11,21 @@ ENGINE_REGISTER_TYPE(MoveObjectComponent, "foundation.MoveObjectComponent") {}
 
 void MoveObjectComponent::Awake()
 {
-    Destination = GetTransform().GetLocalPosition();
+    Destination = LaidOutLocalPosition(GetTransform());
 }
 
 bool MoveObjectComponent::StepTowardsTarget(float deltaTime)
 {
     engine::Transform& transform = GetTransform();
     const engine::Vector3 position =
-        engine::SmoothDamp(transform.GetLocalPosition(), Destination, velocity, SmoothTime, deltaTime);
-    transform.SetLocalPosition(position);
+        engine::SmoothDamp(LaidOutLocalPosition(transform), Destination, velocity, SmoothTime, deltaTime);
+    SetLaidOutLocalPosition(transform, position);
     return engine::Vector3::Distance(position, Destination) <= 0.01f;
 }
 
 void MoveObjectComponent::WriteTarget()
 {
-    GetTransform().SetLocalPosition(Destination);
+    SetLaidOutLocalPosition(GetTransform(), Destination);
 }
 
 } // namespace foundation

@@ -7,7 +7,8 @@ namespace foundation
 {
 
 // Eases the object's local position towards Destination (parent space); follows outside changes, since the
-// current position is read at each step. Stops within 0.01 of it.
+// current position is read at each step. Stops within 0.01 of it. A UI rectangle moves through its anchored
+// position, so that the layout keeps the move.
 class MoveObjectComponent : public TimedAnimationComponent
 {
     ENGINE_TYPE(MoveObjectComponent, engine::Component)

@@ -20,6 +20,7 @@
 #include "run/camera/CameraScript.h"
 #include "run/flow/GameScript.h"
 #include "run/fx/FxManager.h"
+#include "run/gameplay/FeverEffectScript.h"
 #include "run/gameplay/GameplayManager.h"
 #include "run/roll/SpiralMesh.h"
 #include "run/roll/SpiralScrit.h"
@@ -404,8 +405,11 @@ void ChiselScript::StartLoadingFever()
     if (effect)
     {
         FeverEffect = effect;
-        if (Links.StartFeverEffect)
-            Links.StartFeverEffect(*effect, delay);
+        if (FeverEffectScript* script = effect->GetComponent<FeverEffectScript>())
+        {
+            script->StartLoadingEffect(delay);
+            script->ExplosionEffect(delay);
+        }
         engine::Runtime::Destroy(effect, delay + kFeverEffectExtraLifetime);
     }
     StopRoutine(m_FeverStartRoutine);
@@ -433,8 +437,8 @@ void ChiselScript::StopLoadingFever()
     engine::GameObject* effect = FeverEffect.Get();
     if (!effect)
         return;
-    if (Links.StopFeverEffectLoading)
-        Links.StopFeverEffectLoading(*effect);
+    if (FeverEffectScript* script = effect->GetComponent<FeverEffectScript>())
+        script->StopLoadingEffect();
     engine::Runtime::Destroy(effect, kCancelledFeverEffectLifetime);
     FeverEffect = {};
     StopRoutine(m_FeverStartRoutine);

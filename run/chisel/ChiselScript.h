@@ -40,8 +40,8 @@ class CutParticlesScript;
 class SkinController;
 class SpiralScrit;
 
-// Stand-ins for what the upgrades, the wheel, the skins and the fever effects will answer; each may be
-// empty (multiplier 1, upgrade level 0).
+// Stand-ins for what the upgrades, the wheel and the skins will answer; each may be empty (multiplier 1,
+// upgrade level 0).
 struct ChiselScriptLinks
 {
     std::function<float()> SpiralSizeMultiplier;
@@ -50,9 +50,6 @@ struct ChiselScriptLinks
     // The wheel's shield: active, and using it up.
     std::function<bool()> ShieldActivated;
     std::function<void()> UseShield;
-    // The fever effect's loading and explosion (the effect object, seconds), and its loading stopped.
-    std::function<void(engine::GameObject&, float)> StartFeverEffect;
-    std::function<void(engine::GameObject&)> StopFeverEffectLoading;
 };
 
 // The player's chisel. Its root advances along +z at Speed; the child `Chisel` (blade, skin, colliders) is

@@ -28,6 +28,7 @@
 #include "run/chisel/ChiselScript.h"
 #include "run/flow/GameStateManager.h"
 #include "run/fx/FxManager.h"
+#include "run/gameplay/FeverScript.h"
 #include "run/score/MultiplicatorScript.h"
 #include "run/score/ScoreManager.h"
 #include "run/score/TrackerManager.h"
@@ -160,6 +161,13 @@ void MoveCamera(const engine::Vector3& localPosition)
     if (engine::Transform* holder = CameraHolder())
         foundation::MyLib::MoveObject(CameraScript::Instance()->GetTransform(), localPosition, holder,
                                       kCameraMoveSeconds, 0);
+}
+
+// The HUD's fever gauge slides away, when there is one.
+void HideFeverGauge()
+{
+    if (FeverScript* gauge = FeverScript::Instance())
+        gauge->HideFever();
 }
 
 // The chisel shows again after kShowChiselDelay and is invincible for `seconds`.
@@ -326,7 +334,7 @@ void GameScript::Start()
     if (LevelIndex() == 1)
     {
         StartGame();
-        Call(Links.HideFeverGauge);
+        HideFeverGauge();
     }
     sdk::Corvex::ShowBanner();
     WatchDisconnection();
@@ -403,7 +411,7 @@ void GameScript::OnGameStateChanged(GameState state)
 
 void GameScript::FinishLineMode()
 {
-    Call(Links.HideFeverGauge);
+    HideFeverGauge();
     MoveCamera(kFinishCameraPosition);
     FinishMode = true;
 }

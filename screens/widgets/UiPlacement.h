@@ -1,19 +1,12 @@
 #pragma once
 
-#include "engine/math/Vector3.h"
-
-namespace engine
-{
-class Transform;
-}
+#include "foundation/kit/LaidOutPosition.h"
 
 namespace screens
 {
 
-// Local positions of UI objects. A rectangle's x and y follow its anchored position, so a local position set
-// directly would be undone by the next layout pass: these read the position as laid out and write it through
-// the anchored position. Plain transforms are read and written as they are.
-engine::Vector3 LaidOutLocalPosition(engine::Transform& transform);
-void SetLaidOutLocalPosition(engine::Transform& transform, const engine::Vector3& localPosition);
+// Local positions of UI objects that the layout keeps (see foundation/kit/LaidOutPosition.h).
+using foundation::LaidOutLocalPosition;
+using foundation::SetLaidOutLocalPosition;
 
 } // namespace screens

@@ -55,13 +55,16 @@
 #include "engine/render/Bounds.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderAssets.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Localization.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/TextMesh.h"
+#include "engine/ui/UiImage.h"
 #include "foundation/tech/PoolManager.h"
 #include "foundation/tech/TimeManager.h"
 #include "foundation/tech/ToastData.h"
@@ -86,6 +89,9 @@
 #include "run/fx/FxManager.h"
 #include "run/fx/MagnetFx.h"
 #include "run/fx/WreckCollectExplosion.h"
+#include "run/gameplay/CircleScript.h"
+#include "run/gameplay/FeverEffectScript.h"
+#include "run/gameplay/FeverScript.h"
 #include "run/input/ControllerManager.h"
 #include "run/input/InputManager.h"
 #include "run/input/JoystickScript.h"
@@ -450,6 +456,51 @@ TEST_F(AssetsTest, TheChiselTemplateHoldsEveryPartTheChiselLooksUp)
     }
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0)
         << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
+}
+
+TEST_F(AssetsTest, TheChiselsFeverEffectHoldsItsCircleAndBothParticleSystems)
+{
+    engine::LogCapture capture;
+    const engine::GameObject* root = engine::Templates::Load(kChiselTemplate);
+    ASSERT_NE(root, nullptr);
+    const engine::GameObject* effectRoot = root->GetComponent<run::ChiselScript>()->FeverEffectRef.Get();
+    ASSERT_NE(effectRoot, nullptr);
+    const run::FeverEffectScript* effect = effectRoot->GetComponent<run::FeverEffectScript>();
+    ASSERT_NE(effect, nullptr);
+    EXPECT_NE(effect->ConvergingParticles.Get(), nullptr);
+    EXPECT_NE(effect->ElectricityExplosionParticles.Get(), nullptr);
+    EXPECT_GT(effect->MaxFrequency, effect->MinFrequency);
+    EXPECT_GT(effect->MaxEmission, effect->MinEmission);
+    const engine::GameObject* circle = effect->LineCircleRef.Get();
+    ASSERT_NE(circle, nullptr) << effect->LineCircleRef.Path();
+    EXPECT_NE(circle->GetComponent<run::CircleScript>(), nullptr);
+    const engine::LineRenderer* line = circle->GetComponent<engine::LineRenderer>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->GetLoop());
+    EXPECT_FALSE(line->GetUseWorldSpace()) << "the circle lies in its own, flattened, space";
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0)
+        << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
+}
+
+TEST_F(AssetsTest, MainHoldsTheFeverGaugeOffTheLeftEdgeWithItsBarAndLogo)
+{
+    ASSERT_TRUE(engine::SceneManager::LoadBuildList());
+    engine::SceneManager::LoadScene("Main");
+    RunFrames(1);
+    const run::FeverScript* gauge = run::FeverScript::Instance();
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_TRUE(gauge->IsHidden);
+    EXPECT_NE(gauge->LogoImage.Get(), nullptr);
+    ASSERT_NE(gauge->LoadingBar.Get(), nullptr);
+    ASSERT_NE(gauge->LoadingBarBackground.Get(), nullptr);
+    EXPECT_TRUE(IsUnder(gauge->LoadingBar->GetTransform(), gauge->LoadingBarBackground->GetTransform()));
+    EXPECT_FALSE(gauge->BackGroundImages.empty());
+    const auto* rect = engine::GameObject::Cast<engine::RectTransform>(&gauge->GetTransform());
+    ASSERT_NE(rect, nullptr);
+    EXPECT_EQ(rect->GetAnchorMin().x, 0) << "anchored at the left edge on every screen width";
+    EXPECT_EQ(rect->GetAnchorMax().x, 0);
+    EXPECT_LE(rect->GetAnchoredPosition().x + rect->GetRect().width * (1 - rect->GetPivot().x), 0)
+        << "off screen until shown";
 }
 
 // Every skin is seen, shows every mark of the wheel, has joints for the hands and a broken version whose

@@ -82,6 +82,26 @@ TEST_F(MyLibAnimationsTest, SnapsToTheExactTargetWithinTheTolerance)
     EXPECT_EQ(CountOf<foundation::MoveObjectComponent>(), 0u);
 }
 
+TEST_F(MyLibAnimationsTest, AMovedRectangleKeepsItsPlaceThroughTheLayout)
+{
+    GameObject& parent = GameObject::Create("Panel", nullptr, engine::RectTransform::StaticType());
+    GameObject& child =
+        GameObject::Create("Gauge", &parent.GetTransform(), engine::RectTransform::StaticType());
+    auto& rect = static_cast<engine::RectTransform&>(child.GetTransform());
+    rect.SetAnchoredPosition({10, 20});
+    MyLib::MoveObject(rect, {-300, 20, 0}, &parent.GetTransform(), 0.1f, 0);
+    RunFrames(5);
+    rect.RefreshLocalPosition(); // what the canvas's layout pass does each frame
+    const float midway = rect.GetLocalPosition().x;
+    EXPECT_LT(midway, 0);
+    EXPECT_GT(midway, -300);
+    EXPECT_EQ(rect.GetAnchoredPosition().x, midway);
+    RunFrames(60);
+    rect.RefreshLocalPosition();
+    EXPECT_EQ(rect.GetLocalPosition().x, -300);
+    EXPECT_EQ(rect.GetAnchoredPosition(), engine::Vector2(-300, 20));
+}
+
 TEST_F(MyLibAnimationsTest, SecondScaleOfTheSameFrameEndsTheFirst)
 {
     MyLib::ScaleObject(*m_Object, {3.0f, 3.0f, 3.0f}, 0.2f, 0.0f);

@@ -4,6 +4,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "run/behaviours/InterpolateOnFirstFrame.h"
+#include "run/gameplay/FeverEffectScript.h"
 #include "run/score/MultiplicatorScript.h"
 #include "run/score/TrackerManager.h"
 #include "sdk/config/ABTestLoader.h"
@@ -474,6 +475,22 @@ TEST_F(FeverTest, TheFeverStartsAfterTheDelayAndAsksToStopAfterItsDuration)
     EXPECT_FALSE(chisel->RequestStopFever);
     Frames(1);
     EXPECT_TRUE(chisel->RequestStopFever);
+}
+
+TEST_F(FeverTest, TheEffectChargesForTheDelayWithItsBurstPendingAndACancelStopsBoth)
+{
+    MakeFeverChisel();
+    chisel->StartLoadingFever();
+    ASSERT_TRUE(chisel->FeverEffect);
+    const engine::Handle<FeverEffectScript> effect = chisel->FeverEffect->GetComponent<FeverEffectScript>();
+    ASSERT_TRUE(effect);
+    EXPECT_TRUE(effect->IsLoading());
+    EXPECT_EQ(effect->TimeForLoad, 0.25f);
+    EXPECT_TRUE(effect->ExplosionCoroutine);
+    Frames(4);
+    chisel->StopLoadingFever();
+    EXPECT_FALSE(effect->IsLoading());
+    EXPECT_FALSE(effect->ExplosionCoroutine) << "the burst is called off";
 }
 
 TEST_F(FeverTest, TheBoxingGloveCohortStartsTheGloveInstead)

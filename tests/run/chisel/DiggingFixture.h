@@ -60,7 +60,8 @@ protected:
         std::vector<std::pair<std::string, std::string>> files = SkinTemplates();
         files.insert(files.end(), {{kSpiralPath, SpiralTemplate("[[0, 0.3], [3600, 1]]")},
                                    {kFlatSpiralPath, SpiralTemplate("[[0, 0]]")},
-                                   {kFeverPath, R"({"kind": "template", "root": {"name": "Fever"}})"},
+                                   {kFeverPath, R"({"kind": "template", "root": {"name": "Fever",
+                                                "components": [{"type": "run.FeverEffectScript"}]}})"},
                                    {kWavePath, R"({"kind": "template", "root": {"name": "Wave"}})"}});
         engine::AssetSource::InstallMemory(std::move(files));
         engine::Haptics::Install(std::make_unique<engine::RecordingHaptics>());

@@ -17,6 +17,7 @@
 #include "run/camera/CameraScript.h"
 #include "run/flow/GameStateManager.h"
 #include "run/flow/RunReport.h"
+#include "run/gameplay/FeverScript.h"
 #include "run/score/MultiplicatorScript.h"
 #include "run/score/ScoreManager.h"
 #include "run/score/TrackerManager.h"
@@ -65,6 +66,15 @@ protected:
         stateToken =
             GameStateManager::OnGameStateChanged.Subscribe([this](GameState s) { changes.push_back(s); });
         return *game;
+    }
+
+    // A fever gauge past its first frame, shown, so that only a later hide can put it away.
+    FeverScript& MakeShownGauge()
+    {
+        FeverScript& gauge = *engine::GameObject::Create("FeverGauge").AddComponent<FeverScript>();
+        RunFrames(1);
+        gauge.ShowFever();
+        return gauge;
     }
 
     GameStateManager* states = nullptr;
@@ -150,15 +160,22 @@ TEST_F(GameScriptTest, TheFirstMainMenuWaitsAndLaterOnesStartWhenEnergyAllows)
     }
 }
 
-TEST_F(GameScriptTest, OnLevelOneTheFirstFrameStartsTheRun)
+TEST_F(GameScriptTest, OnLevelOneTheFirstFrameStartsTheRunAndHidesTheFeverGauge)
 {
-    int feverGaugeHidden = 0;
-    GameScript::Links.HideFeverGauge = [&] { ++feverGaugeHidden; };
+    FeverScript& gauge = MakeShownGauge();
     MakeScene(1);
     RunFrames(1);
     EXPECT_THAT(changes, ElementsAre(GameState::IDLE, GameState::PLAY));
-    EXPECT_EQ(feverGaugeHidden, 1);
+    EXPECT_TRUE(gauge.IsHidden);
     EXPECT_FALSE(game->DidRevive());
+}
+
+TEST_F(GameScriptTest, OnLaterLevelsTheFirstFrameLeavesTheFeverGaugeAlone)
+{
+    FeverScript& gauge = MakeShownGauge();
+    MakeScene(2);
+    RunFrames(1);
+    EXPECT_FALSE(gauge.IsHidden);
 }
 
 TEST_F(GameScriptTest, PointMarksAreCountedAsSoonAsTheLengthPassesThem)
@@ -319,25 +336,26 @@ TEST_F(GameScriptTest, CrossingTheFinishLineHidesTheGaugeStepsTheCameraBackAndEn
     engine::Transform& camera = engine::GameObject::Create("Main Camera", &holder.GetTransform())
                                     .AddComponent<CameraScript>()
                                     ->GetTransform();
-    int feverGaugeHidden = 0;
-    GameScript::Links.HideFeverGauge = [&] { ++feverGaugeHidden; };
+    FeverScript& gauge = MakeShownGauge();
     MakeScene();
     RunFrames(250); // the 1 s spring has settled
     ASSERT_EQ(camera.GetLocalPosition(), engine::Vector3(0, 0, -20)) << "the main menu's pose";
     ASSERT_FALSE(game->FinishMode);
+    ASSERT_FALSE(gauge.IsHidden);
 
     course::FinishLineScript::OnFinishLine.Raise();
     EXPECT_TRUE(game->FinishMode);
-    EXPECT_EQ(feverGaugeHidden, 1);
+    EXPECT_TRUE(gauge.IsHidden);
     RunFrames(250);
     EXPECT_EQ(camera.GetLocalPosition(), engine::Vector3(0, 0, -30));
 
     game->MainMenu();
     EXPECT_FALSE(game->FinishMode);
     game->SetEnabled(false);
+    gauge.ShowFever();
     course::FinishLineScript::OnFinishLine.Raise();
     EXPECT_FALSE(game->FinishMode) << "a disabled run controller has left the event";
-    EXPECT_EQ(feverGaugeHidden, 1);
+    EXPECT_FALSE(gauge.IsHidden);
 }
 
 TEST_F(GameScriptTest, TheRunReportNamesItsValues)

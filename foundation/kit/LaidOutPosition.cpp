@@ -1,9 +1,9 @@
-#include "screens/widgets/UiPlacement.h"
+#include "foundation/kit/LaidOutPosition.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
-namespace screens
+namespace foundation
 {
 
 engine::Vector3 LaidOutLocalPosition(engine::Transform& transform)
@@ -24,4 +24,4 @@ void SetLaidOutLocalPosition(engine::Transform& transform, const engine::Vector3
     transform.SetLocalPosition(localPosition);
 }
 
-} // namespace screens
+} // namespace foundation
