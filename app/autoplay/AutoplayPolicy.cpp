@@ -129,6 +129,8 @@ Intent Policy::Play(const World& world)
     {
     case Zone::Dig:
     {
+        if (ThrowsAtBoss(world.boss, z))
+            return Intent::LetGo();
         // Held over a log the chisel aligns the blade on it by itself; a drag only helps until it is there.
         const float x = StretchAt(world, z)->x;
         const bool aligned = std::abs(world.chisel->bladeX - x) <= kSteerTolerance;

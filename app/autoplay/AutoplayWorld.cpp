@@ -234,6 +234,7 @@ World ReadWorld()
             world.pickups = ReadPickups(*path);
             world.stretches = ReadStretches(*path, world.obstacles);
         }
+    world.boss = ReadBoss();
     world.time = engine::Time::UnscaledTime();
     world.frameTime = static_cast<float>(engine::Time::DeltaTime());
     if (const run::JoystickScript* joystick = run::JoystickScript::Instance())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/autoplay/AutoplayBoss.h"
 #include "run/flow/GameState.h"
 
 #include <optional>
@@ -84,9 +85,10 @@ struct World
     std::vector<Stretch> stretches;
     std::vector<Obstacle> obstacles;
     std::vector<Pickup> pickups;
-    double time = 0;     // unscaled seconds since start
-    float frameTime = 0; // scaled seconds of this frame (the joystick's steering scales with it)
-    float steerGain = 0; // the joystick's AmplitudeFactor; 0 without a joystick
+    std::optional<BossView> boss; // on boss levels
+    double time = 0;              // unscaled seconds since start
+    float frameTime = 0;          // scaled seconds of this frame (the joystick's steering scales with it)
+    float steerGain = 0;          // the joystick's AmplitudeFactor; 0 without a joystick
     int screenWidth = 1080;
     int screenHeight = 1920;
 };

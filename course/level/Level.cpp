@@ -98,21 +98,18 @@ engine::TemplateRef Level::TakeForcedElement()
     return element;
 }
 
+int DrawIndexWithoutRepeat(int count, int lastIndex)
+{
+    if (count < 2 || lastIndex < 0)
+        return engine::Random::Range(0, count);
+    // One index fewer, stepping over the last one: the same entry never comes twice in a row.
+    const int index = engine::Random::Range(0, count - 1);
+    return index >= lastIndex ? index + 1 : index;
+}
+
 engine::TemplateRef Level::DrawFromPool()
 {
-    const int count = static_cast<int>(m_PathElementsToCreate.size());
-    int index = 0;
-    if (count == 1 || m_LastIDCalled < 0)
-    {
-        index = engine::Random::Range(0, count);
-    }
-    else
-    {
-        // One index fewer, stepping over the last one: the same entry never comes twice in a row.
-        index = engine::Random::Range(0, count - 1);
-        if (index >= m_LastIDCalled)
-            ++index;
-    }
+    const int index = DrawIndexWithoutRepeat(static_cast<int>(m_PathElementsToCreate.size()), m_LastIDCalled);
     m_LastIDCalled = index;
     return m_PathElementsToCreate[static_cast<std::size_t>(index)];
 }

@@ -13,6 +13,10 @@ namespace course
 class Level;
 class LevelMode;
 
+// A uniform index in [0, count) that is not `lastIndex` when there is a choice (two entries or more and a
+// last index of 0 or more): one draw over one index fewer, stepping over the last one. count > 0.
+int DrawIndexWithoutRepeat(int count, int lastIndex);
+
 // The content source of one path: hands out path-element templates in the order the path asks for them. First
 // the forced queue (the forced first element, then the premade level's forced order), then random draws from
 // the pool that never repeat the same pool entry twice in a row, then, once the pool is empty, the elements

@@ -1,6 +1,6 @@
 #include "course/level/LevelManagerScript.h"
 #include "course/background/BackgroundLoop.h"
-
+#include "course/boss/Boss.h"
 #include "course/finish/FinishLineScript.h"
 #include "course/level/Level.h"
 #include "course/level/LevelElementUnlockProgress.h"
@@ -83,13 +83,6 @@ ENGINE_REGISTER_TEST_RESET(AboveEngine, LevelManagerScript, &ResetForTests);
 int SaneLevelIndex(int value)
 {
     return std::clamp(value, 1, LevelManagerScript::kMaxLevelIndex);
-}
-
-// The boss's goal event until the boss exists: nothing raises it.
-engine::Event<>& NoBossDestroyed()
-{
-    static engine::Event<> never;
-    return never;
 }
 
 void ChangeState(run::GameState state)
@@ -177,6 +170,7 @@ void LevelManagerScript::Init()
     if (engine::GameObject* chisel = ChiselRef.Instantiate())
     {
         m_Chisel = chisel->GetComponent<run::ChiselScript>();
+        m_Boss = chisel->GetComponentInChildren<Boss>(true);
         if (!m_Chisel)
             engine::Log::Error(
                 "LevelManagerScript::Init: the chisel template \"{}\" has no ChiselScript on its "
@@ -209,8 +203,8 @@ void LevelManagerScript::AddPath()
     engine::GameObject& pathObject = engine::GameObject::Create("Path");
     m_CurrentPath = pathObject.AddComponent<PathScript>();
     m_CurrentPath->Init(GetLevel(CurrentLevelIndex()));
-    if (Links.RegenBossHealth)
-        Links.RegenBossHealth();
+    if (Boss* boss = GetBoss())
+        boss->RegenHealth();
 }
 
 void LevelManagerScript::RemovePath()
@@ -309,15 +303,9 @@ std::shared_ptr<LevelMode> LevelManagerScript::DefineMode(int levelIndex)
 {
     std::vector<std::shared_ptr<LevelMode>> candidates;
     if (sdk::Corvex::GetPlayerCohortName() == "BossLevel")
-    {
-        engine::Event<>* bossDestroyed = Links.OnBossDestroyed ? Links.OnBossDestroyed : &NoBossDestroyed();
-        candidates.push_back(
-            std::make_shared<LmBoss>(5, 5, LevelModeLinks{.OnBossDestroyed = bossDestroyed}));
-    }
+        candidates.push_back(std::make_shared<LmBoss>(5, 5));
     else
-    {
         candidates.push_back(std::make_shared<LmBonus>(FirstBonusLevel, IntervalBonusLevel));
-    }
     for (std::shared_ptr<LevelMode>& candidate : candidates)
         if (candidate->IsCurrentMode(levelIndex))
         {
@@ -372,6 +360,11 @@ PathScript* LevelManagerScript::CurrentPath() const
 run::ChiselScript* LevelManagerScript::ChiselGroup() const
 {
     return m_Chisel.Get();
+}
+
+Boss* LevelManagerScript::GetBoss() const
+{
+    return m_Boss.Get();
 }
 
 bool LevelManagerScript::IsBonusLevel() const

@@ -26,18 +26,16 @@ class ChiselScript;
 namespace course
 {
 
+class Boss;
 class Level;
 class LevelElementUnlockProgress;
 class LevelMode;
 class PathScript;
 
-// Stand-ins for the boss, the wheel's start element and the interstitial gate; each may be empty (no boss, no
-// wheel element, the win step without an ad).
+// Stand-ins for the wheel's start element and the interstitial gate; each may be empty (no wheel element, the
+// win step without an ad).
 struct LevelManagerScriptLinks
 {
-    std::function<void()> RegenBossHealth;
-    // The boss's destruction event, the goal of boss levels; null: a boss level's goal never comes.
-    engine::Event<>* OnBossDestroyed = nullptr;
     // The wheel's start element when the wheel asks for one in this run; empty otherwise.
     std::function<engine::TemplateRef()> WheelStartPathElement;
     // Shows an interstitial at `placement` and calls back once, shown or not.
@@ -95,8 +93,10 @@ public:
     // Nothing on boss levels.
     void AddToRecoveredLength(float length);
 
-    // Makes the chisel, has the camera track it, puts the camera rig at the origin, raises OnInitCompleted.
+    // Makes the chisel and finds the boss under it, has the camera track it, puts the camera rig at the
+    // origin, raises OnInitCompleted.
     void Init();
+    // A new path over the current level, and the boss's health restored; nothing when a path exists.
     void AddPath();
     // The path stops streaming at once, sinks 50 units over 0.75 s and is destroyed 2 s later; it is
     // forgotten at once.
@@ -120,6 +120,8 @@ public:
     PathScript* CurrentPath() const;
     const std::shared_ptr<Level>& CurrentLevel() const { return m_Level; }
     run::ChiselScript* ChiselGroup() const;
+    // The boss found under the chisel at Init; nullptr when it has none.
+    Boss* GetBoss() const;
     // True when the current level's mode is a bonus mode / a boss mode.
     bool IsBonusLevel() const;
     bool IsBossLevel() const;
@@ -162,6 +164,7 @@ private:
     int m_CurrentLevel = -1; // cached level index; negative = not read yet
     std::shared_ptr<Level> m_Level;
     engine::Handle<run::ChiselScript> m_Chisel;
+    engine::Handle<Boss> m_Boss;
     float _lastObstaclePos = 0;
 };
 

@@ -8,13 +8,6 @@
 namespace course
 {
 
-// The boss's goal event, which the boss will raise when it dies (the boss is not in the game yet). The event
-// must outlive every mode that listens to it.
-struct LevelModeLinks
-{
-    engine::Event<>* OnBossDestroyed = nullptr;
-};
-
 // The goal rule of a level: for which level indices it applies, and, once its goal event comes while it is
 // active, the end of the level: the finish line is appended to the path. The subclasses differ only in the
 // goal they listen to (the level manager's OnLengthRecoveryCompleted, or the boss's death); other code reads

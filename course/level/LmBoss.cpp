@@ -1,10 +1,12 @@
 #include "course/level/LmBoss.h"
 
+#include "course/boss/Boss.h"
+
 namespace course
 {
 
-LmBoss::LmBoss(int startLevelIndex, int frequency, const LevelModeLinks& links)
-    : LevelMode(startLevelIndex, frequency, links.OnBossDestroyed)
+LmBoss::LmBoss(int startLevelIndex, int frequency)
+    : LevelMode(startLevelIndex, frequency, &Boss::OnBossDestroyed)
 {
 }
 

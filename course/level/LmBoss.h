@@ -5,13 +5,12 @@
 namespace course
 {
 
-// The boss goal: the level ends when the boss is destroyed; the dug length does not count. Constructed as
-// (5, 5) in the cohort "BossLevel".
+// The boss goal: the level ends when the boss is destroyed (Boss::OnBossDestroyed); the dug length does not
+// count. Constructed as (5, 5) in the cohort "BossLevel".
 class LmBoss : public LevelMode
 {
 public:
-    // Listens to links.OnBossDestroyed, which must not be null.
-    LmBoss(int startLevelIndex, int frequency, const LevelModeLinks& links);
+    LmBoss(int startLevelIndex, int frequency);
 };
 
 } // namespace course

@@ -1,6 +1,7 @@
 #include "run/flow/GameScript.h"
 
 #include "course/background/BackgroundLoop.h"
+#include "course/boss/Boss.h"
 #include "course/finish/BalanceScript.h"
 #include "course/finish/FinishLineScript.h"
 #include "course/level/LevelManagerScript.h"
@@ -403,10 +404,19 @@ void GameScript::StartGameBody()
 
 void GameScript::OnGameStateChanged(GameState state)
 {
-    if (state == GameState::WIN)
+    if (state == GameState::PLAY)
+        StartBoss();
+    else if (state == GameState::WIN)
         GameWon();
     else if (state == GameState::LOSE)
         LossStep();
+}
+
+void GameScript::StartBoss()
+{
+    const course::LevelManagerScript* levels = course::LevelManagerScript::Instance();
+    if (course::Boss* boss = levels ? levels->GetBoss() : nullptr)
+        boss->StartBoss(course::Boss::kStartDelay);
 }
 
 void GameScript::FinishLineMode()

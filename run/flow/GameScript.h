@@ -153,6 +153,8 @@ private:
     void OnGameStateChanged(GameState state);
     // The chisel has crossed the finish line: the fever gauge goes, the camera steps back, finish mode.
     void FinishLineMode();
+    // The start of play shows the level manager's boss on boss levels and hides it on others.
+    void StartBoss();
     void LossStep();
     void ReportMapUnlocked(int wonLevel);
     void StoreKeys(int value);

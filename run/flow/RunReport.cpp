@@ -1,5 +1,6 @@
 #include "run/flow/RunReport.h"
 
+#include "course/boss/Boss.h"
 #include "course/level/LevelManagerScript.h"
 #include "course/path/PathElementScript.h"
 #include "course/path/PathScript.h"
@@ -112,6 +113,8 @@ nlohmann::ordered_json RunReport()
     run["coinsPickedUp"] = recorded ? Json(RunRecorder::CoinsCollected()) : Json(nullptr);
     run["keysPickedUp"] = recorded ? Json(RunRecorder::KeysCollected()) : Json(nullptr);
     run["levels"] = recorded ? RecordedLevels() : Json(nullptr);
+    const course::Boss* boss = levels ? levels->GetBoss() : nullptr;
+    run["bossesDestroyed"] = boss ? Json(boss->DestroyedCount()) : Json(nullptr);
     run["runData"] = CurrentRunData();
     run["sounds"] = SoundsPlayed();
     return run;

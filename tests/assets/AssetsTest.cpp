@@ -3,6 +3,7 @@
 #include "course/background/Props.h"
 #include "course/background/PropsSpawnArea.h"
 #include "course/background/Water.h"
+#include "course/boss/Boss.h"
 #include "course/finish/EndOfTheRoadScript.h"
 #include "course/finish/FinishLineScript.h"
 #include "course/level/LevelElement.h"
@@ -378,7 +379,8 @@ TEST_F(AssetsTest, EveryTemplateOfTheRunAndTheCourseAndEveryLevelRecordLoadsWith
     engine::LogCapture capture;
     for (std::string_view folder :
          {"templates/run/chisel", "templates/run/fx", "templates/run/roll", "templates/run/skins",
-          "templates/course/path", "templates/course/elements", "templates/course/finish"})
+          "templates/course/path", "templates/course/elements", "templates/course/finish",
+          "templates/course/boss"})
     {
         const std::vector<std::string> paths = JsonFilesIn(folder);
         EXPECT_FALSE(paths.empty()) << folder;
@@ -1015,6 +1017,38 @@ TEST_F(AssetsTest, TheInfiniteLevelDrawsEveryElementAndLevelOneStartsItsPoolWith
 // The obstacles' templates load and wake with every part their classes break: both looks of a pane with
 // shard bodies on the shards' layer, the pinata's and the ramp's triggers and pieces, the target's models;
 // the collision settings make layer 19 ignore the shards' layer.
+// The chisel carries the boss; it plays its four states by name, is hit through its trigger, and drops
+// boss-path elements that the chisel can dig and leave.
+TEST_F(AssetsTest, TheChiselCarriesTheBossWithItsStatesItsHitColliderAndItsBossPathElements)
+{
+    engine::LogCapture capture;
+    const engine::GameObject* chisel = engine::Templates::Load(kChiselTemplate);
+    ASSERT_NE(chisel, nullptr);
+    const course::Boss* boss = chisel->GetComponentInChildren<course::Boss>(true);
+    ASSERT_NE(boss, nullptr);
+    EXPECT_EQ(boss->GetTransform().GetParent(), &chisel->GetTransform()) << "it moves in the chisel's space";
+    ASSERT_TRUE(boss->m_Collider && boss->m_Collider->IsTrigger());
+    EXPECT_EQ(&boss->m_Collider->GetGameObject(), &boss->GetGameObject()) << "the roll finds the boss on it";
+    const engine::Animator* animator = boss->GetComponentInChildren<engine::Animator>(true);
+    ASSERT_TRUE(animator && animator->GetController());
+    for (const char* state : {"Idle", "Attack", "Hit", "Die"})
+        EXPECT_GE(animator->GetController()->FindState(state), 0) << state;
+    EXPECT_GE(boss->BossPathElements.size(), 2u);
+    for (const engine::TemplateRef& element : boss->BossPathElements)
+    {
+        const engine::GameObject* root = element.Get();
+        ASSERT_NE(root, nullptr) << element.Path();
+        const course::PathElementScript* script = root->GetComponent<course::PathElementScript>();
+        ASSERT_NE(script, nullptr) << element.Path();
+        EXPECT_FALSE(script->IsValide({course::PathElementType::BOSS_PATH})) << element.Path();
+        EXPECT_TRUE(root->GetTransform().Find("MarkerStart") && root->GetTransform().Find("MarkerEnd"));
+        EXPECT_FALSE(root->GetComponentsInChildren<course::SectionMarkerScript>(true).empty())
+            << element.Path();
+    }
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0)
+        << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
+}
+
 TEST_F(AssetsTest, TheObstacleTemplatesHoldThePartsTheirClassesBreak)
 {
     engine::LogCapture capture;

@@ -1,5 +1,6 @@
 #include "course/level/LevelMode.h"
 
+#include "course/boss/Boss.h"
 #include "course/level/LevelManagerScript.h"
 #include "course/level/LmBonus.h"
 #include "course/level/LmBoss.h"
@@ -9,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -51,10 +51,8 @@ private:
 class LevelModeTest : public engine::testing::RuntimeFixture
 {
 protected:
-    LevelModeLinks Links() { return {.OnBossDestroyed = &bossDestroyed}; }
-
     engine::Event<>& lengthRecoveryCompleted = LevelManagerScript::OnLengthRecoveryCompleted;
-    engine::Event<> bossDestroyed;
+    engine::Event<>& bossDestroyed = Boss::OnBossDestroyed;
     std::vector<FinishLineCall> finishLines;
 };
 
@@ -110,7 +108,7 @@ TEST_F(LevelModeTest, OnlyTheActiveModeActsAndEachListensToItsOwnGoal)
 {
     Recording<LmStandard> standard(finishLines, 0, 0);
     Recording<LmBonus> bonus(finishLines, 3, 4);
-    Recording<LmBoss> boss(finishLines, 5, 5, Links());
+    Recording<LmBoss> boss(finishLines, 5, 5);
 
     bonus.ActivateGoalListener(true);
     bossDestroyed.Raise(); // not the bonus mode's goal
@@ -142,12 +140,6 @@ TEST_F(LevelModeTest, ADestroyedModeStopsListeningEvenDuringARaise)
     lengthRecoveryCompleted.Raise();
     EXPECT_TRUE(finishLines.empty()) << "the replaced mode was skipped and the new one is not active";
     EXPECT_EQ(lengthRecoveryCompleted.ListenerCount(), 2u);
-}
-
-TEST_F(LevelModeTest, ABossModeNeedsTheBossGoalEvent)
-{
-    EXPECT_THROW(LmBoss(5, 5, LevelModeLinks{}), std::logic_error);
-    EXPECT_NO_THROW(LmBoss(5, 5, Links()));
 }
 
 TEST_F(LevelModeTest, WithoutALevelManagerTheGoalEndsTheModeAndAppendsNothing)

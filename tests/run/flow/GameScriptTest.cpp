@@ -371,7 +371,7 @@ TEST_F(GameScriptTest, TheRunReportNamesItsValues)
                                    "lengthDug", "lengthToDig", "score", "bestScore", "coins", "keys",
                                    "pathElements", "outcome", "rollsThrown", "largestRoll", "obstaclesBroken",
                                    "obstaclesBrokenByKind", "lootBoxesOpened", "coinsPickedUp",
-                                   "keysPickedUp", "levels", "runData", "sounds"));
+                                   "keysPickedUp", "levels", "bossesDestroyed", "runData", "sounds"));
 
     MakeScene(4);
     RunFrames(1);
