@@ -1,5 +1,7 @@
 #include "run/flow/RunRecorder.h"
 
+#include "course/background/BackgroundLoop.h"
+#include "course/background/ZoningData.h"
 #include "course/level/LevelManagerScript.h"
 #include "course/lootboxes/LootBoxScript.h"
 #include "course/pickups/CoinScript.h"
@@ -11,6 +13,7 @@
 #include "run/breaking/Breaker.h"
 #include "run/flow/GameScript.h"
 #include "run/flow/GameStateManager.h"
+#include "run/gameplay/GameplayManager.h"
 #include "run/roll/SpiralScrit.h"
 
 #include <algorithm>
@@ -19,6 +22,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace run
 {
@@ -51,7 +55,10 @@ struct RunRecorderState
     int keysCollected = 0;
     std::set<std::uint64_t> coinsSeenCollected; // the coins' ids (CoinKey)
     std::vector<LevelOutcome> levels;
-    int levelInPlay = 0; // 0: no PLAY seen yet
+    int levelInPlay = 0;  // 0: no PLAY seen yet
+    bool playing = false; // between PLAY and the level's outcome
+    std::string zoneInPlay;
+    std::vector<GameplayType> gameplaysInPlay;
 };
 
 RunRecorderState& State()
@@ -66,16 +73,33 @@ int CurrentLevelIndex()
     return levels ? levels->CurrentLevelIndex() : 0;
 }
 
-// The level index is read on entering PLAY: by the time the state is WIN the run controller has already moved
-// the stored index on to the next level.
+std::string CurrentZoneName()
+{
+    course::BackgroundLoop* background = course::BackgroundLoop::Instance();
+    const course::BackgroundLoop::Zone zone = background ? background->CurrentZone() : nullptr;
+    return zone ? zone->m_ZoneName : std::string();
+}
+
+// The level index and zone are read on entering PLAY: by the time the state is WIN the run controller has
+// already moved the stored index on to the next level.
 void OnStateChanged(GameState state)
 {
     RunRecorderState& s = State();
     if (state == GameState::PLAY)
+    {
         s.levelInPlay = CurrentLevelIndex();
+        s.zoneInPlay = CurrentZoneName();
+        s.gameplaysInPlay.clear();
+        s.playing = true;
+    }
     else if (state == GameState::WIN || state == GameState::LOSE)
-        s.levels.push_back(
-            {.level = s.levelInPlay > 0 ? s.levelInPlay : CurrentLevelIndex(), .outcome = state});
+    {
+        s.levels.push_back({.level = s.levelInPlay > 0 ? s.levelInPlay : CurrentLevelIndex(),
+                            .outcome = state,
+                            .zone = s.playing ? s.zoneInPlay : CurrentZoneName(),
+                            .gameplays = std::exchange(s.gameplaysInPlay, {})});
+        s.playing = false;
+    }
 }
 
 // The roll's body; the one on its object while the roll has not looked its own up.
@@ -155,6 +179,7 @@ void RunRecorder::Observe()
         for (const course::CoinScript* coin : engine::Runtime::FindObjectsOfType<course::CoinScript>())
             if (coin->collected)
                 s.coinsSeenCollected.insert(CoinKey(coin->GetId()));
+    SeeGameplay(GameplayManager::Current());
     Watch(SpiralScrit::LastSpiralCreated());
     std::erase_if(s.watched, [](const engine::Handle<SpiralScrit>& roll) { return !roll; });
     std::vector<RollSighting> live;
@@ -188,6 +213,14 @@ void RunRecorder::See(const std::vector<RollSighting>& live)
         seen.push_back(roll);
     }
     s.seen = std::move(seen);
+}
+
+void RunRecorder::SeeGameplay(GameplayType gameplay)
+{
+    RunRecorderState& s = State();
+    if (s.playing && gameplay != GameplayType::DEFAULT &&
+        std::find(s.gameplaysInPlay.begin(), s.gameplaysInPlay.end(), gameplay) == s.gameplaysInPlay.end())
+        s.gameplaysInPlay.push_back(gameplay);
 }
 
 int RunRecorder::RollsThrown()

@@ -4,6 +4,7 @@
 #include "course/level/LevelManagerScript.h"
 #include "course/path/PathElementScript.h"
 #include "course/path/PathScript.h"
+#include "engine/core/EnumInfo.h"
 #include "meta/economy/CurrencyHelper.h"
 #include "meta/economy/SkinHelper.h"
 #include "run/ambience/SoundManager.h"
@@ -40,7 +41,15 @@ Json RecordedLevels()
 {
     Json levels = Json::array();
     for (const LevelOutcome& level : RunRecorder::Levels())
-        levels.push_back({{"level", level.level}, {"outcome", std::string(GameStateName(level.outcome))}});
+    {
+        Json gameplays = Json::array();
+        for (const GameplayType gameplay : level.gameplays)
+            gameplays.push_back(engine::EnumName(gameplay));
+        levels.push_back({{"level", level.level},
+                          {"outcome", std::string(GameStateName(level.outcome))},
+                          {"zone", level.zone.empty() ? Json(nullptr) : Json(level.zone)},
+                          {"gameplays", std::move(gameplays)}});
+    }
     return levels;
 }
 

@@ -127,6 +127,15 @@ void SkinController::InitDefaultSkin()
     if (!container)
         return;
     SetActiveSkin(SkinOf(m_DefaultSkin.Instantiate(container), m_DefaultSkin.Path()));
+    // Until a shop equips a skin the arms character holds the default one, and outside its cohort this is
+    // what switches it off.
+    InitArms();
+}
+
+void SkinController::InitArms()
+{
+    if (WoodmanCharacterController* arms = m_WoodmanCharacterController.Get())
+        arms->Init(m_CurrentChiselSkin.Get());
 }
 
 void SkinController::RemoveExistingSkin()
@@ -151,8 +160,7 @@ void SkinController::RefreshSkin()
     sdk::Corvex::TrackCustomEvent(std::string(kSkinEvent),
                                   {{kSkinUsedId, collectible->Id}, {kSkinUsedName, collectible->Id}});
     m_CurrentChiselSkin = SkinOf(collectible->Prefab.Instantiate(container), collectible->Prefab.Path());
-    if (WoodmanCharacterController* arms = m_WoodmanCharacterController.Get())
-        arms->Init(m_CurrentChiselSkin.Get());
+    InitArms();
 }
 
 void SkinController::OnSkinChanged(int skinId)

@@ -107,6 +107,8 @@ private:
     void OnGameStateChanged(GameState state);
     // The current skin among the children of a new skin object; logs when it has none.
     static Skin* SkinOf(engine::GameObject* skinObject, std::string_view what);
+    // The arms character, when there is one, holds the current skin.
+    void InitArms();
 
     engine::EventToken m_StateToken;
 };

@@ -27,11 +27,14 @@
 #include "course/path/DugWaveScript.h"
 #include "course/path/Extremity.h"
 #include "course/path/PathElementScript.h"
+#include "course/path/PathElementType.h"
 #include "course/path/PathScript.h"
 #include "course/path/Section.h"
 #include "course/path/SectionMarkerScript.h"
 #include "course/path/SectionStraight.h"
+#include "course/path/SectionTurningLog.h"
 #include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorController.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/AssetSource.h"
@@ -89,7 +92,9 @@
 #include "run/fx/CutParticlesScript.h"
 #include "run/fx/FxManager.h"
 #include "run/fx/MagnetFx.h"
+#include "run/fx/SpeedWaveScript.h"
 #include "run/fx/WreckCollectExplosion.h"
+#include "run/gameplay/BoxingGlove.h"
 #include "run/gameplay/CircleScript.h"
 #include "run/gameplay/FeverEffectScript.h"
 #include "run/gameplay/FeverScript.h"
@@ -102,6 +107,7 @@
 #include "run/skins/RagdollController.h"
 #include "run/skins/Skin.h"
 #include "run/skins/SkinController.h"
+#include "run/skins/WoodmanCharacterController.h"
 #include "sdk/Corvex.h"
 #include "sdk/CorvexRoot.h"
 #include "sdk/ads/InactivityScreenController.h"
@@ -754,6 +760,99 @@ TEST_F(AssetsTest, EveryPathElementHasItsEndMarkersAndLogsOfWholeTrunksWithinIt)
     }
 }
 
+// A turning log the chisel can ride and cut: it spins (the chisel's pace Width x RotationSpeed / 360 is not
+// 0), its axis runs along the track, its top is level with the element's other logs (at the element's
+// height), the deepest the blade sinks (MaxDepth under the top) leaves it at least MaxDepth from the axis,
+// where it still cuts, the log between its offsets lies within the element, and its pieces and stands load.
+// Only an element typed TURNING_LOG holds one, so the gameplay switches when the chisel reaches it.
+TEST_F(AssetsTest, EveryTurningLogSpinsAlongTheTrackLevelWithTheLogsAndCanBeCutToItsDeepest)
+{
+    engine::LogCapture capture;
+    int logs = 0;
+    for (const std::string& path : JsonFilesIn(kElementsFolder))
+    {
+        SCOPED_TRACE(path);
+        const engine::GameObject* root = engine::Templates::Load(path);
+        ASSERT_NE(root, nullptr);
+        const auto turning = root->GetComponentsInChildren<course::SectionTurningLog>(true);
+        const std::vector<course::PathElementType>& types =
+            root->GetComponent<course::PathElementScript>()->ElementTypes;
+        const bool typed =
+            std::find(types.begin(), types.end(), course::PathElementType::TURNING_LOG) != types.end();
+        EXPECT_EQ(typed, !turning.empty());
+        const engine::Transform& space = root->GetTransform();
+        const float endZ = space.Find("MarkerEnd")->GetLocalPosition().z;
+        for (const course::SectionTurningLog* log : turning)
+        {
+            ++logs;
+            EXPECT_GT(log->Width * log->RotationSpeed / 360, 0.0f) << "the chisel's pace on it";
+            ASSERT_NE(log->RotatingPart.Get(), nullptr);
+            const engine::Transform& part = log->RotatingPart->GetTransform();
+            const engine::Vector3 axis = space.InverseTransformDirection(part.Up());
+            EXPECT_GT(axis.z, 0.999f) << "the log's axis runs along the track";
+            EXPECT_NEAR(space.InverseTransformPoint(part.GetPosition()).y + log->LogRadius, 0.0f, 1e-4f)
+                << "its top is level with the plain logs";
+            EXPECT_GE(log->LogRadius - log->MaxDepth, log->MaxDepth) << "the deepest blade still cuts";
+            const float startZ = space.InverseTransformPoint(log->GetTransform().GetPosition()).z;
+            EXPECT_GT(log->Lenght - log->StartOffset - log->EndOffset, 0.0f);
+            EXPECT_LE(startZ + log->Lenght, endZ + 1e-3f);
+            for (const engine::TemplateRef* piece :
+                 {&log->OutCylinder, &log->InCylinder, &log->RampCylinderEnterring,
+                  &log->RampCylinderOutgoing, &log->SupportSTARTref, &log->SupportENDref})
+            {
+                ASSERT_NE(piece->Get(), nullptr) << piece->Path();
+                EXPECT_NE(piece->Get()->GetComponentInChildren<engine::MeshRenderer>(true), nullptr)
+                    << piece->Path();
+            }
+        }
+    }
+    EXPECT_GE(logs, 1);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0)
+        << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
+}
+
+// The arms character on the chisel: the skin controller drives it, it has both hands and an animator whose
+// controller holds the parameters the character sets and the states it plays. The glove's speed rings are
+// two rings hidden until the speed wave fades them in.
+TEST_F(AssetsTest, TheChiselCarriesTheArmsCharacterAndTheGloveItsSpeedRings)
+{
+    engine::LogCapture capture;
+    const engine::GameObject* chisel = engine::Templates::Load(kChiselTemplate);
+    ASSERT_NE(chisel, nullptr);
+    const run::SkinController* skins = chisel->GetComponent<run::SkinController>();
+    ASSERT_NE(skins, nullptr);
+    const run::WoodmanCharacterController* arms = skins->m_WoodmanCharacterController.Get();
+    ASSERT_NE(arms, nullptr);
+    EXPECT_TRUE(IsUnder(arms->GetTransform(), chisel->GetTransform()));
+    EXPECT_TRUE(arms->RightHand && arms->LeftHand);
+    ASSERT_TRUE(arms->Anim && arms->Anim->GetController());
+    const engine::AnimatorController& moves = *arms->Anim->GetController();
+    for (std::string_view parameter :
+         {run::WoodmanCharacterController::c_StartTrigger, run::WoodmanCharacterController::c_FloorBool,
+          run::WoodmanCharacterController::c_DefeatTrigger})
+        EXPECT_GE(moves.FindParameter(parameter), 0) << parameter;
+    for (const char* state : {"Idle", "Run", "Jump", "Defeat"})
+        EXPECT_GE(moves.FindState(state), 0) << state;
+
+    const engine::GameObject* glove = engine::Templates::Load("templates/run/gameplay/BoxingGlove.json");
+    ASSERT_NE(glove, nullptr);
+    const engine::TemplateRef& waveRef = glove->GetComponent<run::BoxingGlove>()->SpeedWaveRef;
+    ASSERT_NE(waveRef.Get(), nullptr);
+    const run::SpeedWaveScript* wave = waveRef.Get()->GetComponent<run::SpeedWaveScript>();
+    ASSERT_NE(wave, nullptr);
+    EXPECT_GT(wave->Transparency, 0.0f);
+    for (const engine::MeshRenderer* ring : {wave->Wave1.Get(), wave->Wave2.Get()})
+    {
+        ASSERT_NE(ring, nullptr);
+        const std::shared_ptr<engine::Material> material = ring->GetSharedMaterials().at(0);
+        EXPECT_TRUE(material->IsTransparent());
+        EXPECT_EQ(material->GetColor().a, 0.0f) << "hidden until loaded";
+    }
+    EXPECT_NE(wave->Wave1Speed, wave->Wave2Speed);
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0)
+        << (capture.Messages().empty() ? "" : capture.Messages()[0].text);
+}
+
 TEST_F(AssetsTest, MainHoldsTheRunControllerTheLevelManagerTheInputAndTheSun)
 {
     engine::LogCapture capture;
@@ -871,7 +970,7 @@ TEST_F(AssetsTest, TheLevelManagerOfMainPointsAtLoadableContentAndAGrowingLength
             EXPECT_NE(element.Get()->GetComponent<course::PathElementScript>(), nullptr) << element.Path();
         }
     };
-    ASSERT_EQ(manager.PremadeLevels.size(), 20u);
+    ASSERT_EQ(manager.PremadeLevels.size(), 25u);
     for (const auto& premade : manager.PremadeLevels)
     {
         ASSERT_NE(premade.Get(), nullptr) << premade.Path();

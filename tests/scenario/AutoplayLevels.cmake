@@ -1,15 +1,19 @@
-# The scripted player plays the first ten levels headless, through their obstacles, pickups and finish boxes:
-# every level played ends in exactly one outcome (a win goes on to the next level, a loss plays it again), and
-# the report counts what broke, what was picked up and the boxes opened. Then a player who never lets go runs
-# into level 2's first wall: the level is lost (each run once), and the run's score becomes the best score.
+# The scripted player plays the 25 premade levels headless, through their obstacles, pickups, finish boxes,
+# turning logs and fevers, in the cohort where turning logs appear: every level played ends in exactly one
+# outcome (a win goes on to the next level, a loss plays it again), each of levels 1 to 25 is won, the levels
+# pass through the four background zones, one of them rides a turning log and a fever is entered; the report
+# counts what broke, what was picked up and the boxes opened. Then a player who never lets go runs into level
+# 2's first wall: the level is lost (each run once), and the run's score becomes the best score.
 # Run by CTest:
 #   cmake -DGAME=<chiselrun> -DWORK=<folder> -DHOLD=<hold-through.json> -P AutoplayLevels.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
 
-# Levels last well under a minute of game time each: the frame cap only stops a broken build.
-execute_process(COMMAND "${GAME}" --headless --autoplay --autoplay-levels 14 --frames 400000 --seed 4
-                        --data-dir "${WORK}/data" --report "${WORK}/report.json"
+# Levels last well under a minute of game time each: the frame cap only stops a broken build. A few outcomes
+# more than 25 leave room for losses.
+set(premade 25)
+execute_process(COMMAND "${GAME}" --headless --autoplay --autoplay-levels 28 --frames 1000000 --seed 4
+                        --cohort TurningLog_Concept1 --data-dir "${WORK}/data" --report "${WORK}/report.json"
                 RESULT_VARIABLE result)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "the launch exited with ${result}")
@@ -17,28 +21,55 @@ endif()
 file(READ "${WORK}/report.json" report)
 
 # One outcome per level played, in order: the level after a win is the next one, after a loss the same one.
+# Each premade level names its zone; the gameplay modes entered are gathered over the run.
 string(JSON played LENGTH "${report}" run levels)
 math(EXPR last "${played} - 1")
 set(expected 1)
 set(wins 0)
 set(losses 0)
+set(zones "")
+set(turningLogLevels "")
+set(feverLevels "")
 foreach(i RANGE ${last})
   string(JSON level GET "${report}" run levels ${i} level)
   string(JSON outcome GET "${report}" run levels ${i} outcome)
+  string(JSON zone GET "${report}" run levels ${i} zone)
+  string(JSON gameplays GET "${report}" run levels ${i} gameplays)
   if(NOT level EQUAL expected)
     message(FATAL_ERROR "outcome ${i} is for level ${level}, not ${expected}:\n${report}")
   endif()
   if(outcome STREQUAL "WIN")
-    math(EXPR wins "${wins} + 1")
+    if(level LESS_EQUAL premade)
+      math(EXPR wins "${wins} + 1")
+    endif()
     math(EXPR expected "${expected} + 1")
   elseif(outcome STREQUAL "LOSE")
     math(EXPR losses "${losses} + 1")
   else()
     message(FATAL_ERROR "level ${level} ended with '${outcome}':\n${report}")
   endif()
+  list(APPEND zones "${zone}")
+  if(gameplays MATCHES "\"TURNING_LOG\"")
+    list(APPEND turningLogLevels ${level})
+  endif()
+  if(gameplays MATCHES "\"FEVER\"")
+    list(APPEND feverLevels ${level})
+  endif()
 endforeach()
-if(wins LESS 10)
-  message(FATAL_ERROR "${wins} levels won in ${played} played: levels 1 to 10 were not all won:\n${report}")
+if(wins LESS premade)
+  message(FATAL_ERROR "${wins} of levels 1 to ${premade} won in ${played} played:\n${report}")
+endif()
+foreach(zone "Workshop" "Forest River" "Snowy Yard" "Cave Ride")
+  list(FIND zones "${zone}" found)
+  if(found EQUAL -1)
+    message(FATAL_ERROR "no level was played in the zone '${zone}' (zones seen: ${zones}):\n${report}")
+  endif()
+endforeach()
+if(NOT turningLogLevels)
+  message(FATAL_ERROR "no level rode a turning log:\n${report}")
+endif()
+if(NOT feverLevels)
+  message(FATAL_ERROR "no level entered a fever:\n${report}")
 endif()
 
 # What the obstacles and pickups of those levels gave.
@@ -54,7 +85,8 @@ endforeach()
 require_at_least(${wins} "loot boxes opened (one finish box per win at least)" lootBoxesOpened)
 require_at_least(20 "coins picked up" coinsPickedUp)
 require_at_least(1 "keys picked up" keysPickedUp)
-message(STATUS "${played} levels played: ${wins} won, ${losses} lost")
+message(STATUS "${played} levels played: ${wins} of the premade won, ${losses} lost; turning logs on levels "
+               "${turningLogLevels}, fevers on levels ${feverLevels}")
 
 # Level 1 won by the scripted player, then level 2 held through to its first wall.
 execute_process(COMMAND "${GAME}" --headless --autoplay --autoplay-levels 1 --frames 20000 --seed 4

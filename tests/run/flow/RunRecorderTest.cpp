@@ -1,10 +1,13 @@
 #include "run/flow/RunRecorder.h"
 
+#include "course/background/BackgroundLoop.h"
+#include "course/background/ZoningData.h"
 #include "course/level/LevelManagerScript.h"
 #include "course/lootboxes/LootBoxScript.h"
 #include "course/pickups/CoinScript.h"
 #include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
+#include "foundation/tech/PoolManager.h"
 #include "run/breaking/Breaker.h"
 #include "run/flow/GameScript.h"
 #include "run/flow/GameStateManager.h"
@@ -13,6 +16,9 @@
 #include "tests/support/RuntimeFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace run
 {
@@ -117,16 +123,62 @@ TEST_F(RunRecorderTest, BreaksAndLevelOutcomesAreCountedAndReported)
     states->ChangeState(GameState::LOSE);
 
     EXPECT_EQ(RunRecorder::ObstaclesBroken(), 2);
-    EXPECT_EQ(RunRecorder::Levels(), (std::vector<LevelOutcome>{{2, GameState::WIN}, {3, GameState::LOSE}}));
+    EXPECT_EQ(RunRecorder::Levels(),
+              (std::vector<LevelOutcome>{{2, GameState::WIN, "", {}}, {3, GameState::LOSE, "", {}}}));
     const nlohmann::ordered_json run = RunReport();
     EXPECT_EQ(run["rollsThrown"], 0);
     EXPECT_EQ(run["largestRoll"], 0.0);
     EXPECT_EQ(run["obstaclesBroken"], 2);
     EXPECT_EQ(run["obstaclesBrokenByKind"].dump(), R"({"GameStateManager":1,"LevelManagerScript":1})");
-    EXPECT_EQ(run["levels"].dump(), R"([{"level":2,"outcome":"WIN"},{"level":3,"outcome":"LOSE"}])");
+    EXPECT_EQ(run["levels"].dump(), R"([{"level":2,"outcome":"WIN","zone":null,"gameplays":[]},)"
+                                    R"({"level":3,"outcome":"LOSE","zone":null,"gameplays":[]}])");
 
     RunRecorder::ResetForTests();
     EXPECT_TRUE(RunReport()["levels"].is_null()) << "no recorder, no counts";
+}
+
+// Each level keeps the zone it was played in and the modes seen in force while it was played, each once, in
+// the order first seen; what is seen outside play belongs to no level.
+TEST_F(RunRecorderTest, EachLevelKeepsItsZoneAndTheModesEnteredWhileItWasPlayed)
+{
+    engine::GameObject& managers = engine::GameObject::Create("Managers");
+    GameStateManager* states = managers.AddComponent<GameStateManager>();
+    course::LevelManagerScript* levels = managers.AddComponent<course::LevelManagerScript>();
+    managers.AddComponent<TavrinPackages::Tech::PoolManager>();
+    engine::GameObject& backgroundObject = engine::GameObject::Create("Background");
+    backgroundObject.SetActive(false);
+    course::BackgroundLoop& background = *backgroundObject.AddComponent<course::BackgroundLoop>();
+    background.m_WithBackground = false;
+    for (const char* name : {"Workshop", "Cave"})
+    {
+        auto zone = std::make_shared<course::ZoningData>();
+        zone->m_ZoneName = name;
+        background.m_ZoningDatas.emplace_back(std::shared_ptr<const course::ZoningData>(zone));
+    }
+    backgroundObject.SetActive(true);
+    background.Init();
+
+    const auto play = [&](int level, std::vector<GameplayType> seen, GameState outcome)
+    {
+        levels->SetCurrentLevelIndex(level);
+        states->ChangeState(GameState::IDLE);
+        states->ChangeState(GameState::PLAY);
+        for (const GameplayType gameplay : seen)
+            RunRecorder::SeeGameplay(gameplay);
+        states->ChangeState(outcome);
+    };
+    using enum GameplayType;
+    play(1, {DEFAULT, FEVER, FEVER, DEFAULT, TURNING_LOG, FEVER}, GameState::WIN);
+    RunRecorder::SeeGameplay(FLYING); // after the outcome
+    play(6, {}, GameState::LOSE);
+    play(6, {BOXING_GLOVE}, GameState::WIN);
+
+    EXPECT_EQ(RunRecorder::Levels(),
+              (std::vector<LevelOutcome>{{1, GameState::WIN, "Workshop", {FEVER, TURNING_LOG}},
+                                         {6, GameState::LOSE, "Cave", {}},
+                                         {6, GameState::WIN, "Cave", {BOXING_GLOVE}}}));
+    EXPECT_EQ(RunReport()["levels"][0].dump(),
+              R"({"level":1,"outcome":"WIN","zone":"Workshop","gameplays":["FEVER","TURNING_LOG"]})");
 }
 
 TEST_F(RunRecorderTest, BoxesOpenedKeysAndCollectedCoinsAreCountedOnce)

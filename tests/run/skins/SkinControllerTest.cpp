@@ -9,6 +9,7 @@
 #include "foundation/framework/FabricRetailer.h"
 #include "run/skins/Hand.h"
 #include "run/skins/Skin.h"
+#include "run/skins/WoodmanCharacterController.h"
 #include "tests/run/skins/SkinFixture.h"
 
 #include <optional>
@@ -25,11 +26,12 @@ namespace
 class SkinControllerTest : public SkinFixture
 {
 protected:
-    SkinController& MakeController()
+    SkinController& MakeController(WoodmanCharacterController* arms = nullptr)
     {
         engine::GameObject& root = engine::GameObject::Create("ChiselGroup");
         root.SetActive(false);
         controller = root.AddComponent<SkinController>();
+        controller->m_WoodmanCharacterController = arms;
         engine::GameObject& blade = engine::GameObject::Create("Chisel", &root.GetTransform());
         container = &engine::GameObject::Create("SkinContainer", &blade.GetTransform()).GetTransform();
         controller->m_SkinContainer = container;
@@ -84,6 +86,30 @@ TEST_F(SkinControllerTest, TheDefaultSkinIsMadeAtCreation)
     EXPECT_EQ(SkinsInContainer(), std::vector<std::string>{"Steel"});
     ASSERT_NE(controller->ActiveSkin(), nullptr);
     EXPECT_EQ(TemplateName(*controller->ActiveSkin()), "Steel");
+}
+
+// Without a shop the arms character holds the default skin from the start and again after each return to the
+// menu; outside its cohort the same call switches it off.
+TEST_F(SkinControllerTest, TheArmsCharacterHoldsTheDefaultSkinOrIsSwitchedOffOutsideItsCohort)
+{
+    for (const bool inCohort : {false, true})
+    {
+        SCOPED_TRACE(inCohort ? "in the cohort" : "outside the cohort");
+        if (inCohort)
+            UseCohort("StackColorCharacter");
+        WoodmanCharacterController& arms =
+            *engine::GameObject::Create("Woodman").AddComponent<WoodmanCharacterController>();
+        MakeController(&arms).Initialize(retailer);
+        EXPECT_EQ(arms.GetGameObject().ActiveSelf(), inCohort);
+        EXPECT_EQ(arms._currentSkin.Get(), inCohort ? controller->ActiveSkin() : nullptr);
+
+        states->ChangeState(GameState::IDLE);
+        EXPECT_EQ(arms.GetGameObject().ActiveSelf(), inCohort);
+        ASSERT_NE(controller->ActiveSkin(), nullptr);
+        EXPECT_EQ(arms._currentSkin.Get(), inCohort ? controller->ActiveSkin() : nullptr)
+            << "the new default";
+        states->ChangeState(GameState::PLAY);
+    }
 }
 
 struct RefreshCase
