@@ -80,6 +80,7 @@ void Boss::StartBoss(float delay)
     if (levels && levels->IsBossLevel())
     {
         GetGameObject().SetActive(true);
+        ShowFigure(true);
         ListenToChisel(run::ChiselScript::CurrentChisel());
         m_StartRoutine = StartRoutine(TauntAfter(delay));
     }
@@ -120,6 +121,14 @@ void Boss::CancelPending()
 void Boss::HideBoss()
 {
     GetTransform().SetLocalPosition(engine::Vector3::Up() * kHiddenHeight);
+    ShowFigure(false);
+}
+
+void Boss::ShowFigure(bool shown)
+{
+    const engine::Transform& root = GetTransform();
+    for (int i = 0; i < root.ChildCount(); ++i)
+        root.GetChild(i)->GetGameObject().SetActive(shown);
 }
 
 bool Boss::IsTransitionAllowed(BossState from, BossState to)

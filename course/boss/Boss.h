@@ -88,7 +88,7 @@ public:
     // Full health, and a fresh cycle for the next run: every movement and pending change stopped, the state
     // NOT_ASSIGNED, no attack, hidden. The level manager calls it with every new path.
     void RegenHealth();
-    // Local position 20 up.
+    // Local position 20 up, its figure switched off: out of play, and no shadow of it on the track.
     void HideBoss();
     // Runs the move of `state` and stores it, when the move from the current state is allowed (TAUNT from
     // NOT_ASSIGNED, ATTACK or DIE; ATTACK from HIT; HIT and DIE from TAUNT); nothing otherwise or when it is
@@ -131,6 +131,8 @@ private:
     void ListenToChisel(run::ChiselScript* chisel);
     void StopListening();
     void CancelPending();
+    // Switches the boss's children (its figure) on or off.
+    void ShowFigure(bool shown);
 
     engine::Handle<engine::Animator> m_Animator; // the first among the boss's children; may be empty
     engine::Sequence m_Sequence;

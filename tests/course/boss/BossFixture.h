@@ -66,7 +66,7 @@ protected:
         engine::AssetSource::InstallMemory({
             {kChiselPath, R"({"kind": "template", "root": {"name": "ChiselGroup",
                 "components": [{"type": "run.ChiselScript"}, {"type": "run.ControllerManager"}],
-                "children": [{"name": "Boss", "components": [{"type": "course.Boss"}]}]}})"},
+                "children": [{"name": "Boss", "components": [{"type": "course.Boss"}], "children": [{"name": "Figure"}]}]}})"},
             ElementAsset(kLogPath, "Log", 24, ""),
             ElementAsset(kGlassPath, "Glass", 12, "BOSS_PATH"),
             ElementAsset(kWallPath, "Wall", 12, "BOSS_PATH"),
@@ -150,6 +150,7 @@ protected:
     }
 
     engine::Vector3 BossPosition() const { return boss->GetTransform().GetLocalPosition(); }
+    bool FigureShown() const { return boss->GetTransform().GetChild(0)->GetGameObject().ActiveSelf(); }
 
     run::GameStateManager* states = nullptr;
     LevelManagerScript* levels = nullptr;

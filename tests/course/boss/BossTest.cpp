@@ -148,6 +148,7 @@ TEST_F(BossTest, OnABossLevelTheStartOfPlayBringsTheBossToItsFirstTauntAfterTheD
     StartRun();
     EXPECT_EQ(boss->Health(), 3);
     EXPECT_EQ(boss->Resistance(), 2);
+    EXPECT_TRUE(FigureShown());
     Seconds(2.1);
     EXPECT_EQ(boss->GetBossState(), BossState::NOT_ASSIGNED);
     Seconds(0.1);
@@ -161,6 +162,7 @@ TEST_F(BossTest, OnAStandardLevelTheBossHidesAndDropsNothing)
     StartRun("Default");
     ASSERT_FALSE(levels->IsBossLevel());
     ExpectNear(BossPosition(), {0, 20, 0});
+    EXPECT_FALSE(FigureShown()) << "a hidden boss casts no shadow on the track";
     Seconds(4);
     EXPECT_EQ(boss->GetBossState(), BossState::NOT_ASSIGNED);
     boss->ObstaclesToSpawnCount = 2;
