@@ -5,15 +5,10 @@
 #   cmake -DGAME=<chiselrun> -DWORK=<folder> -P AutoplayBoss.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
+include("${CMAKE_CURRENT_LIST_DIR}/Launch.cmake")
 
 # The frame cap only stops a broken build: levels last well under a minute of game time each.
-execute_process(COMMAND "${GAME}" --headless --cohort BossLevel --autoplay --autoplay-levels 6 --frames 300000
-                        --seed 4 --data-dir "${WORK}/data" --report "${WORK}/report.json"
-                RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "the launch exited with ${result}")
-endif()
-file(READ "${WORK}/report.json" report)
+launch(boss report data --cohort BossLevel --autoplay --autoplay-levels 6 --frames 300000 --seed 4)
 
 string(JSON played LENGTH "${report}" run levels)
 math(EXPR last "${played} - 1")

@@ -8,17 +8,13 @@
 #   cmake -DGAME=<chiselrun> -DWORK=<folder> -DHOLD=<hold-through.json> -P AutoplayLevels.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
+include("${CMAKE_CURRENT_LIST_DIR}/Launch.cmake")
 
 # Levels last well under a minute of game time each: the frame cap only stops a broken build. A few outcomes
 # more than 25 leave room for losses.
 set(premade 25)
-execute_process(COMMAND "${GAME}" --headless --autoplay --autoplay-levels 28 --frames 1000000 --seed 4
-                        --cohort TurningLog_Concept1 --data-dir "${WORK}/data" --report "${WORK}/report.json"
-                RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "the launch exited with ${result}")
-endif()
-file(READ "${WORK}/report.json" report)
+launch(levels report data --autoplay --autoplay-levels 28 --frames 1000000 --seed 4
+       --cohort TurningLog_Concept1)
 
 # One outcome per level played, in order: the level after a win is the next one, after a loss the same one.
 # Each premade level names its zone; the gameplay modes entered are gathered over the run.
@@ -89,17 +85,8 @@ message(STATUS "${played} levels played: ${wins} of the premade won, ${losses} l
                "${turningLogLevels}, fevers on levels ${feverLevels}")
 
 # Level 1 won by the scripted player, then level 2 held through to its first wall.
-execute_process(COMMAND "${GAME}" --headless --autoplay --autoplay-levels 1 --frames 20000 --seed 4
-                        --data-dir "${WORK}/held" RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "the level-1 launch exited with ${result}")
-endif()
-execute_process(COMMAND "${GAME}" --headless --input "${HOLD}" --frames 6000 --data-dir "${WORK}/held"
-                        --report "${WORK}/held.json" RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-  message(FATAL_ERROR "the held launch exited with ${result}")
-endif()
-file(READ "${WORK}/held.json" report)
+launch(level1 report held --autoplay --autoplay-levels 1 --frames 20000 --seed 4)
+launch(held report held --input "${HOLD}" --frames 6000)
 # Each run starts again on level 2 with the finger still down, so every one of them is lost.
 string(JSON played LENGTH "${report}" run levels)
 if(played EQUAL 0)

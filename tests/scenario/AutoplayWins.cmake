@@ -5,17 +5,7 @@
 #   cmake -DGAME=<chiselrun> -DWORK=<folder> -P AutoplayWins.cmake
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
-# Launches the game on the data folder `data` with the given options, writing the report to `name`.json, and
-# sets `out` to the report.
-function(launch name out data)
-  execute_process(COMMAND "${GAME}" --headless ${ARGN} --data-dir "${WORK}/${data}" --report "${WORK}/${name}.json"
-                  RESULT_VARIABLE result)
-  if(NOT result EQUAL 0)
-    message(FATAL_ERROR "the ${name} launch exited with ${result}")
-  endif()
-  file(READ "${WORK}/${name}.json" report)
-  set(${out} "${report}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/Launch.cmake")
 
 # The frame cap only keeps a broken build from running on: a level lasts well under a minute of game time.
 set(win_options --autoplay --autoplay-levels 1 --frames 20000 --seed 5)
