@@ -32,6 +32,7 @@
 #include "run/flow/GameScript.h"
 #include "run/flow/GameStateManager.h"
 #include "run/gameplay/GameplayManager.h"
+#include "screens/framework/AnalyticsController.h"
 #include "sdk/Corvex.h"
 #include "sdk/config/ABTestLoader.h"
 
@@ -452,7 +453,7 @@ void LevelManagerScript::WinStep()
         ChangeState(run::GameState::WIN);
         return;
     }
-    Links.ShowInterstitial(kBeforeResultsPlacement,
+    Links.ShowInterstitial(screens::AnalyticsController::BeforeGameCompleteScreen,
                            [self = engine::Handle<LevelManagerScript>(this)](bool)
                            {
                                if (self)

@@ -57,7 +57,6 @@ public:
     static constexpr int kMaxLevelIndex = 100000;
     static constexpr int kKeysForChestRoom = 3;
     static constexpr float kChestRoomDelay = 0.5f; // seconds, through the kit's delayer
-    static constexpr std::string_view kBeforeResultsPlacement = "before_results";
     static constexpr std::string_view kCaveRideZone = "Cave Ride";
 
     static inline engine::Event<LevelManagerScript&> OnInitCompleted;

@@ -33,6 +33,7 @@
 #include "run/score/MultiplicatorScript.h"
 #include "run/score/ScoreManager.h"
 #include "run/score/TrackerManager.h"
+#include "screens/framework/AnalyticsController.h"
 #include "sdk/Corvex.h"
 #include "sdk/offline/FlightModeController.h"
 
@@ -115,6 +116,11 @@ bool EnergyInUse()
 int CurrentEnergy()
 {
     return Ask(GameScript::Links.CurrentEnergy, 0);
+}
+
+screens::AnalyticsController* Analytics()
+{
+    return screens::AnalyticsController::Instance();
 }
 
 int CurrentScore()
@@ -361,8 +367,8 @@ void GameScript::MainMenu()
     if (ThemeManagerScript* themes = ThemeManagerScript::Instance())
         themes->ChangeTheme();
     ShowInvincibleChisel(kMenuInvincibleSeconds);
-    if (Links.ReportMainView)
-        Links.ReportMainView(EnergyInUse() ? CurrentEnergy() : -1);
+    if (screens::AnalyticsController* analytics = Analytics())
+        analytics->MainView(EnergyInUse() ? CurrentEnergy() : -1);
     ChangeState(GameState::IDLE);
     if (!m_SessionStart && (!EnergyInUse() || CurrentEnergy() > 0))
     {
@@ -397,7 +403,8 @@ void GameScript::StartGameBody()
     InitScore = CurrentScore();
     const int level = LevelIndex();
     sdk::Corvex::OnGameStarted(std::to_string(level));
-    Call(Links.ReportSkinUsed);
+    if (screens::AnalyticsController* analytics = Analytics())
+        analytics->SkinUsed();
     sdk::Corvex::TrackCustomEvent(std::string(kLevelEvent), {{"levelStarted", level}});
     _didRevive = false;
 }
@@ -435,8 +442,8 @@ void GameScript::LossStep()
 
 void GameScript::GameWon()
 {
-    if (Links.ReportGameFinished)
-        Links.ReportGameFinished(true, CurrentScore());
+    if (screens::AnalyticsController* analytics = Analytics())
+        analytics->OnGameFinished(true, static_cast<float>(CurrentScore()));
     const int level = LevelIndex();
     sdk::Corvex::TrackCustomEvent(std::string(kLevelEvent), {{"levelFinished", level}, {"victory", 1}});
     if (course::LevelManagerScript* levels = course::LevelManagerScript::Instance())
@@ -449,20 +456,22 @@ void GameScript::ReportMapUnlocked(int wonLevel)
     // Without zones there is no map to unlock (and no modulo to take).
     course::BackgroundLoop* background = course::BackgroundLoop::Instance();
     const int zones = background ? background->ZoneCount() : 0;
-    if (zones <= 0 || !Links.ReportMapUnlocked)
+    screens::AnalyticsController* analytics = Analytics();
+    if (zones <= 0 || !analytics)
         return;
     if ((wonLevel / kLevelsPerZone) % zones == ((wonLevel + 1) / kLevelsPerZone) % zones)
         return;
     const course::BackgroundLoop::Zone zone = background->CurrentZone();
-    Links.ReportMapUnlocked(zone ? zone->m_ZoneName : std::string());
+    analytics->MapUnlocked(zone ? zone->m_ZoneName : std::string(), 0,
+                           std::string(kProgressionUnlockLocation));
 }
 
 void GameScript::RealGameOver()
 {
     const sdk::EventProperties properties = {{"levelFinished", LevelIndex()}, {"victory", 0}};
     const int score = CurrentScore();
-    if (Links.ReportGameFinished)
-        Links.ReportGameFinished(false, score);
+    if (screens::AnalyticsController* analytics = Analytics())
+        analytics->OnGameFinished(false, static_cast<float>(score));
     sdk::Corvex::TrackCustomEvent(std::string(kLevelEvent), properties);
     if (ScoreManager* scores = ScoreManager::Instance(); scores && scores->BestScore() < score)
         scores->SetBestScore(score);

@@ -48,12 +48,6 @@ struct GameScriptLinks
     std::function<void()> OpenNoEnergy;
     std::function<void()> UseEnergy;
     std::function<void()> AddEnergy;
-    // Analytics: the main view with the energy (-1 without), the skin used, the game finished, a map
-    // unlocked.
-    std::function<void(int energy)> ReportMainView;
-    std::function<void()> ReportSkinUsed;
-    std::function<void(bool won, int score)> ReportGameFinished;
-    std::function<void(const std::string& zoneName)> ReportMapUnlocked;
     // Shows the chest-room module and calls back when it closes; false when there is no module.
     std::function<bool(std::function<void()> onClosed)> DisplayChestRoom;
 };
@@ -95,6 +89,7 @@ public:
     engine::Handle<course::BalanceScript> CurrentBalance;
 
     static constexpr std::string_view kLevelEvent = "level";
+    static constexpr std::string_view kProgressionUnlockLocation = "ProgressionUnlock";
     static constexpr std::string_view kLooseRewardedPlacement = "Loose_RV";
     static constexpr int kLevelsPerZone = 5;
     static constexpr float kPointMarkLenght = 1; // dug length per score mark

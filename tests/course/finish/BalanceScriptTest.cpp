@@ -10,16 +10,19 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/services/AnalyticsLog.h"
 #include "engine/ui/TextMesh.h"
 #include "meta/economy/CurrencyHelper.h"
 #include "meta/economy/SkinHelper.h"
 #include "run/flow/GameScript.h"
 #include "run/flow/GameStateManager.h"
 #include "run/score/ScoreManager.h"
+#include "screens/framework/AnalyticsController.h"
 #include "tests/course/level/CourseFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -52,7 +55,6 @@ protected:
             engine::FramePhase::Input,
             [] { engine::Input::BeginFrame({.frameIndex = engine::Time::FrameCount() - 1}); });
         StartSdk();
-        run::GameScript::Links.ReportGameFinished = [this](bool won, int) { wins += won ? 1 : 0; };
     }
     void TearDown() override
     {
@@ -64,6 +66,7 @@ protected:
     {
         engine::Preferences::SetInt(LevelManagerScript::c_CurrentLevelKey, level);
         engine::GameObject::Create("States").AddComponent<run::GameStateManager>();
+        engine::GameObject::Create("Analytics").AddComponent<screens::AnalyticsController>();
         levels = engine::GameObject::Create("Levels").AddComponent<LevelManagerScript>();
         scores = engine::GameObject::Create("Score").AddComponent<run::ScoreManager>();
         scores->SetCurrentScore(levelScore);
@@ -128,12 +131,18 @@ protected:
         return static_cast<int>(balance->Coins.size() - before);
     }
     std::string CounterText() const { return balance->CounterText.Get()->GetText(); }
+    // Won games, as reported to analytics.
+    static int Wins()
+    {
+        const auto finished = engine::AnalyticsLog::LinesOfKind("game_finished");
+        return static_cast<int>(
+            std::ranges::count_if(finished, [](const auto& line) { return line["status"] == "complete"; }));
+    }
 
     LevelManagerScript* levels = nullptr;
     run::ScoreManager* scores = nullptr;
     run::GameScript* game = nullptr;
     BalanceScript* balance = nullptr;
-    int wins = 0;
 
 private:
     std::shared_ptr<engine::QueuedInputSource> m_Pointer = std::make_shared<engine::QueuedInputSource>();
@@ -307,17 +316,17 @@ TEST_F(BalanceScriptTest, TheClaimFliesEveryCoinWithinTheRecoveryTimeAndTheLastO
         ++frames;
         EXPECT_LE(left - balance->Coins.size(), 1u) << "at most one coin per frame";
         left = balance->Coins.size();
-        EXPECT_EQ(wins, balance->StopRecover ? 1 : 0);
+        EXPECT_EQ(Wins(), balance->StopRecover ? 1 : 0);
     }
     EXPECT_NEAR(frames * 0.05, 1.9, 0.11) << "10 coins per second after the first";
     EXPECT_EQ(game->Credits(), credits + 20);
     EXPECT_EQ(balance->CoinCounter, 0);
-    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(Wins(), 1);
 
     game->ClaimCoins();
     RunFrames(60, 0.05);
     EXPECT_EQ(game->Credits(), credits + 20) << "claimed once";
-    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(Wins(), 1);
 }
 
 TEST_F(BalanceScriptTest, ClaimingAnEmptyPlateWinsAtOnce)
@@ -330,7 +339,7 @@ TEST_F(BalanceScriptTest, ClaimingAnEmptyPlateWinsAtOnce)
     RunFrames(1);
     EXPECT_TRUE(balance->StopCreate) << "full with no coin";
     game->ClaimCoins();
-    EXPECT_EQ(wins, 1);
+    EXPECT_EQ(Wins(), 1);
     EXPECT_TRUE(balance->StopRecover);
 }
 

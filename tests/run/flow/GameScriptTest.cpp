@@ -8,6 +8,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
+#include "engine/services/AnalyticsLog.h"
 #include "meta/economy/CurrencyHelper.h"
 #include "meta/economy/SkinHelper.h"
 #include "run/ambience/ColorTheme.h"
@@ -21,6 +22,7 @@
 #include "run/score/MultiplicatorScript.h"
 #include "run/score/ScoreManager.h"
 #include "run/score/TrackerManager.h"
+#include "screens/framework/AnalyticsController.h"
 #include "tests/sdk/SdkFixture.h"
 
 #include <gmock/gmock.h>
@@ -28,6 +30,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace run
@@ -75,6 +78,14 @@ protected:
         RunFrames(1);
         gauge.ShowFever();
         return gauge;
+    }
+
+    // The custom events of one name, oldest first.
+    static std::vector<nlohmann::ordered_json> CustomEvents(std::string_view name)
+    {
+        std::vector<nlohmann::ordered_json> events = engine::AnalyticsLog::LinesOfKind("custom");
+        std::erase_if(events, [name](const nlohmann::ordered_json& event) { return event["name"] != name; });
+        return events;
     }
 
     GameStateManager* states = nullptr;
@@ -300,6 +311,7 @@ struct MapCase
 TEST_F(GameScriptTest, WinningRaisesTheLevelAndReportsAMapWhenTheZoneChanges)
 {
     MakeScene();
+    engine::GameObject::Create("Analytics").AddComponent<screens::AnalyticsController>();
     const MapCase cases[] = {{4, 2, true}, {5, 2, false}, {9, 2, true}, {4, 0, false}, {4, 1, false}};
     for (const MapCase& c : cases)
     {
@@ -314,18 +326,63 @@ TEST_F(GameScriptTest, WinningRaisesTheLevelAndReportsAMapWhenTheZoneChanges)
         background->Init();
         levels->SetCurrentLevelIndex(c.wonLevel);
         const std::string wonZone = c.zones > 0 ? background->CurrentZone()->m_ZoneName : "";
-        std::vector<std::string> maps;
-        GameScript::Links.ReportMapUnlocked = [&](const std::string& zone) { maps.push_back(zone); };
+        engine::AnalyticsLog::ResetForTests();
         game->GameWon();
         EXPECT_EQ(levels->CurrentLevelIndex(), c.wonLevel + 1);
-        EXPECT_EQ(maps.size(), c.reported ? 1u : 0u) << c.wonLevel << " with " << c.zones << " zones";
+        const std::vector<nlohmann::ordered_json> maps = CustomEvents("map_unlocked");
+        ASSERT_EQ(maps.size(), c.reported ? 1u : 0u) << c.wonLevel << " with " << c.zones << " zones";
         if (c.reported)
         {
-            EXPECT_EQ(maps[0], wonZone) << "the zone of the level just won";
+            const nlohmann::ordered_json& properties = maps[0]["properties"];
+            EXPECT_EQ(properties["name"], wonZone) << "the zone of the level just won";
+            EXPECT_EQ(properties["cost"], 0);
+            EXPECT_EQ(properties["location"], "ProgressionUnlock");
         }
         engine::Runtime::Destroy(&object);
         RunFrames(1);
     }
+}
+
+TEST_F(GameScriptTest, TheMenuTheStartTheWinAndTheFinalLossAreReportedToTheAnalyticsController)
+{
+    engine::GameObject::Create("Analytics").AddComponent<screens::AnalyticsController>();
+    ScoreManager& score = *engine::GameObject::Create("ScoreManager").AddComponent<ScoreManager>();
+    MakeScene();
+    RunFrames(1);
+    GameScript::Links.IsEnergyInUse = [] { return true; };
+    GameScript::Links.CurrentEnergy = [] { return 4; };
+    game->MainMenu();
+    score.SetCurrentScore(120);
+    game->StartGame();
+    game->GameWon();
+    score.SetCurrentScore(75);
+    game->RealGameOver();
+
+    std::vector<int> energies;
+    for (const nlohmann::ordered_json& view : CustomEvents("main_view"))
+        energies.push_back(view["properties"]["energy_count"].get<int>());
+    EXPECT_THAT(energies, ElementsAre(-1, 4)) << "without energy in use, then with 4";
+    EXPECT_EQ(CustomEvents("skin_used").size(), 1u);
+    const std::vector<nlohmann::ordered_json> finished = engine::AnalyticsLog::LinesOfKind("game_finished");
+    ASSERT_EQ(finished.size(), 2u);
+    EXPECT_EQ(finished[0]["status"], "complete");
+    EXPECT_EQ(finished[0]["score"], 120);
+    EXPECT_EQ(finished[1]["status"], "fail");
+    EXPECT_EQ(finished[1]["score"], 75);
+}
+
+TEST_F(GameScriptTest, WithoutAnAnalyticsControllerTheRunGoesOnUnreported)
+{
+    MakeScene();
+    RunFrames(1);
+    game->MainMenu();
+    game->StartGame();
+    game->GameWon();
+    game->RealGameOver();
+    EXPECT_EQ(states->CurrentState(), GameState::PLAY);
+    EXPECT_TRUE(engine::AnalyticsLog::LinesOfKind("game_finished").empty());
+    for (const char* name : {"main_view", "skin_used", "map_unlocked"})
+        EXPECT_TRUE(CustomEvents(name).empty()) << name;
 }
 
 TEST_F(GameScriptTest, CrossingTheFinishLineHidesTheGaugeStepsTheCameraBackAndEntersFinishMode)
