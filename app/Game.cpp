@@ -152,11 +152,8 @@ bool Game::Boot()
                            engine::Paths::AssetFolder().string());
         return false;
     }
+    // The loading scene loads the rest of the boot itself.
     engine::SceneManager::LoadScene(0);
-    // Until the boot scenes load it themselves, the scene of the process-long objects comes up beside scene
-    // 0.
-    if (engine::SceneManager::SceneCountInBuildSettings() > 1)
-        engine::SceneManager::LoadScene(1, engine::LoadSceneMode::Additive);
     engine::SceneManager::ApplyPendingLoads();
     return true;
 }

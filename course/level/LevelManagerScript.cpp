@@ -34,6 +34,7 @@
 #include "run/gameplay/GameplayManager.h"
 #include "screens/framework/AnalyticsController.h"
 #include "sdk/Corvex.h"
+#include "sdk/ads/AdsWrapper.h"
 #include "sdk/config/ABTestLoader.h"
 
 #include <algorithm>
@@ -380,6 +381,12 @@ bool LevelManagerScript::IsBossLevel() const
 
 void LevelManagerScript::OnEnable()
 {
+    sdk::AdsWrapper::SetLevelSource(
+        []
+        {
+            LevelManagerScript* levels = Instance();
+            return levels ? levels->CurrentLevelIndex() : 1;
+        });
     m_WinToken = Objective::NotifyWin.Subscribe(this, [this] { ReceiveGameWin(); });
     m_LoseToken = Objective::NotifyLose.Subscribe(this, [this](float endZ) { ReceiveGameLose(endZ); });
     m_StateToken = run::GameStateManager::OnGameStateChanged.Subscribe(this, [this](run::GameState state)
@@ -448,17 +455,19 @@ void LevelManagerScript::PassThroughChestRoom(std::function<void()> step)
 
 void LevelManagerScript::WinStep()
 {
-    if (!ShowsInterstitialBeforeResults() || !Links.ShowInterstitial)
+    if (!ShowsInterstitialBeforeResults())
     {
         ChangeState(run::GameState::WIN);
         return;
     }
-    Links.ShowInterstitial(screens::AnalyticsController::BeforeGameCompleteScreen,
-                           [self = engine::Handle<LevelManagerScript>(this)](bool)
-                           {
-                               if (self)
-                                   ChangeState(run::GameState::WIN);
-                           });
+    sdk::AdsWrapper::ShowInterstitial(
+        [self = engine::Handle<LevelManagerScript>(this)](bool)
+        {
+            if (self)
+                ChangeState(run::GameState::WIN);
+        },
+        false, std::string(screens::AnalyticsController::BeforeGameCompleteScreen),
+        sdk::AdsWrapper::s_GlobalCondition);
 }
 
 void LevelManagerScript::OnNewState(run::GameState state)

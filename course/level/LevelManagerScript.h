@@ -32,14 +32,11 @@ class LevelElementUnlockProgress;
 class LevelMode;
 class PathScript;
 
-// Stand-ins for the wheel's start element and the interstitial gate; each may be empty (no wheel element, the
-// win step without an ad).
+// Stand-in for the wheel's start element; may be empty (no wheel element).
 struct LevelManagerScriptLinks
 {
     // The wheel's start element when the wheel asks for one in this run; empty otherwise.
     std::function<engine::TemplateRef()> WheelStartPathElement;
-    // Shows an interstitial at `placement` and calls back once, shown or not.
-    std::function<void(std::string_view placement, std::function<void(bool)> onComplete)> ShowInterstitial;
 };
 
 // The course's owner: the persistent level index, the length dug in this run against the level's length,

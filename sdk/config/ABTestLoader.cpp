@@ -10,6 +10,7 @@
 #include "foundation/tech/Database.h"
 #include "foundation/tech/ToastManager.h"
 #include "sdk/Corvex.h"
+#include "sdk/boot/LoadingScene.h"
 
 #include <array>
 #include <functional>
@@ -143,6 +144,15 @@ void ABTestLoader::OnCorvexInitFinished(const CorvexInitCallbackResult&)
     StopRoutine(_defaultLoadCoroutine);
 }
 
+void ABTestLoader::LoadMain()
+{
+    // The loading scene's bar follows the load when the boot came through it.
+    if (LoadingScene* loading = LoadingScene::Instance())
+        loading->Load(std::string(kMainScene), engine::LoadSceneMode::Single);
+    else
+        engine::SceneManager::LoadSceneAsync(kMainScene, engine::LoadSceneMode::Single);
+}
+
 void ABTestLoader::GoOn()
 {
     m_Started = true;
@@ -153,8 +163,7 @@ void ABTestLoader::GoOn()
     for (const engine::Handle<engine::GameObject>& object : databaseObjects)
         if (engine::GameObject* target = object.Get())
             target->SetActive(true);
-    TavrinPackages::Tool::Data::Database::Subscribe(
-        [] { engine::SceneManager::LoadSceneAsync(kMainScene, engine::LoadSceneMode::Single); });
+    TavrinPackages::Tool::Data::Database::Subscribe(&LoadMain);
 }
 
 void ABTestLoader::LoadAllConfigs()

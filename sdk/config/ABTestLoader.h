@@ -90,6 +90,7 @@ private:
     engine::Routine WaitForDefaultStart();
     engine::Routine ShowMessages(float v, std::vector<std::string> messages);
     void GoOn();
+    static void LoadMain();
     void SetDebugCohort(std::string_view cohort);
 
     engine::RoutineHandle _defaultLoadCoroutine;

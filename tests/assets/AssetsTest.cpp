@@ -67,6 +67,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Localization.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/TextMesh.h"
 #include "engine/ui/UiImage.h"
 #include "foundation/tech/PoolManager.h"
@@ -112,6 +113,8 @@
 #include "sdk/Corvex.h"
 #include "sdk/CorvexRoot.h"
 #include "sdk/ads/InactivityScreenController.h"
+#include "sdk/boot/LoadingCustomSlider.h"
+#include "sdk/boot/LoadingScene.h"
 #include "sdk/config/ABTestLoader.h"
 #include "sdk/offline/FlightModeController.h"
 #include "tests/support/RuntimeFixture.h"
@@ -379,6 +382,36 @@ LogSize TrunkSectionSize()
         section ? section->GetComponent<course::SectionStraight>() : nullptr;
     EXPECT_NE(straight, nullptr) << kTrunkSection;
     return straight ? LogSize{straight->Width, straight->TrunkLenght} : LogSize{};
+}
+
+TEST_F(AssetsTest, TheLoadingSceneShowsItsTitleAndBarThenBootsIntoMain)
+{
+    ASSERT_TRUE(engine::SceneManager::LoadBuildList());
+    engine::SceneManager::LoadScene(0);
+    engine::SceneManager::ApplyPendingLoads();
+    const sdk::LoadingScene* loading = sdk::LoadingScene::Instance();
+    ASSERT_NE(loading, nullptr);
+    const sdk::LoadingCustomSlider* slider = loading->Slider();
+    ASSERT_NE(slider, nullptr);
+    for (const engine::RectTransform* part :
+         {slider->m_LoadingLeft.Get(), slider->m_LoadingRight.Get(), slider->m_LoadingCenter.Get()})
+    {
+        ASSERT_NE(part, nullptr);
+        EXPECT_TRUE(IsUnder(*part, slider->GetTransform()));
+    }
+    EXPECT_FLOAT_EQ(slider->m_LoadingLeft->GetLocalScale().x, sdk::LoadingCustomSlider::c_Min);
+    EXPECT_FLOAT_EQ(slider->m_LoadingRight->GetLocalScale().x, 1 - sdk::LoadingCustomSlider::c_Min);
+    EXPECT_FLOAT_EQ(slider->m_LoadingCenter->GetAnchorMin().x, sdk::LoadingCustomSlider::c_Min);
+    const auto texts = engine::Runtime::FindObjectsOfType<engine::Text>();
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                            [](const engine::Text* text) { return text->GetText() == "chiselrun"; }));
+
+    for (int frame = 0; frame < 100 && !engine::SceneManager::GetSceneByName("Main"); ++frame)
+        RunFrames(1, 0.1);
+    ASSERT_NE(engine::SceneManager::GetSceneByName("Main"), nullptr) << "the boot reaches Main";
+    EXPECT_EQ(engine::SceneManager::GetSceneByName("Loading"), nullptr);
+    EXPECT_EQ(engine::SceneManager::GetSceneByName("Preload"), nullptr);
+    EXPECT_NE(sdk::ABTestLoader::Instance(), nullptr) << "kept across the load";
 }
 
 TEST_F(AssetsTest, EveryTemplateOfTheRunAndTheCourseAndEveryLevelRecordLoadsWithoutErrors)

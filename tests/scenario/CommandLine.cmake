@@ -51,8 +51,10 @@ expect_one_message("--frames with --seconds" 2 "excludes")
 run_game(${common} --screenshot "${WORK}/frame.jpg")
 expect_one_message("--screenshot to a .jpg" 2 ".png")
 
-# A cohort name that is not UTF-8 reaches the report as U+FFFD.
-execute_process(COMMAND sh -c "exec \"$0\" \"$@\" --cohort \"$(printf 'a\\377b')\"" "${GAME}" ${common}
+# A cohort name that is not UTF-8 reaches the report as U+FFFD. The SDK's root comes up with "Preload", which
+# the loading scene loads over a few frames.
+execute_process(COMMAND sh -c "exec \"$0\" \"$@\" --cohort \"$(printf 'a\\377b')\"" "${GAME}"
+                        --headless --frames 10 --data-dir "${WORK}/data"
                         --report "${WORK}/cohort.json"
                 RESULT_VARIABLE result ERROR_VARIABLE errors)
 file(READ "${WORK}/cohort.json" report)

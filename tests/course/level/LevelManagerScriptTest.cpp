@@ -20,6 +20,7 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
+#include "engine/services/AnalyticsLog.h"
 #include "run/camera/CameraScript.h"
 #include "run/chisel/ChiselScript.h"
 #include "run/flow/GameScript.h"
@@ -342,41 +343,59 @@ protected:
     {
         LevelManagerScriptTest::SetUp();
         RecordStates();
-        LevelManagerScript::Links.ShowInterstitial =
-            [this](std::string_view placement, std::function<void(bool)> onComplete)
-        {
-            placements.emplace_back(placement);
-            pendingAd = std::move(onComplete);
-        };
     }
-    std::vector<std::string> placements;
-    std::function<void(bool)> pendingAd;
+    // The interstitials asked of the SDK, by placement.
+    static std::vector<std::string> Placements()
+    {
+        std::vector<std::string> placements;
+        for (const nlohmann::ordered_json& line : engine::AnalyticsLog::LinesOfKind("interstitial_requested"))
+            placements.push_back(line["name"]);
+        return placements;
+    }
+    // This cohort sees no interstitial on the first levels: the gate completes at once, without an ad.
+    void HoldBackInterstitials() { UseCohort("NoInterstitialOnFirstLevel"); }
 };
 
 TEST_F(LevelOutcomeTest, TheFirstWinOfARunShowsOneInterstitialThenWins)
 {
     Objective::NotifyWin.Raise();
-    EXPECT_TRUE(placements.empty()) << "no run under way";
+    EXPECT_TRUE(Placements().empty()) << "no run under way";
 
     states->ChangeState(GameState::PLAY);
     Objective::NotifyWin.Raise();
     Objective::NotifyWin.Raise();
-    ASSERT_THAT(placements, ElementsAre("before_results"));
+    ASSERT_THAT(Placements(), ElementsAre("before_results"));
     EXPECT_EQ(states->CurrentState(), GameState::PLAY) << "the win waits for the ad";
     EXPECT_EQ(levels->Outcome(), GameState::WIN);
-    pendingAd(false);
+    RunFrames(2); // no ad is available: the SDK completes with false on a later frame
     EXPECT_EQ(states->CurrentState(), GameState::WIN);
     EXPECT_THAT(changes, ElementsAre(GameState::PLAY, GameState::WIN));
 
     states->ChangeState(GameState::PLAY);
     EXPECT_EQ(levels->Outcome(), std::nullopt);
     Objective::NotifyWin.Raise();
-    EXPECT_EQ(placements.size(), 2u) << "the next run has its own outcome";
+    EXPECT_EQ(Placements().size(), 2u) << "the next run has its own outcome";
+}
+
+TEST_F(LevelOutcomeTest, TheGateHoldsTheAdBackOnLevel3AndShowsItOnLevel4ForItsCohort)
+{
+    HoldBackInterstitials();
+    levels->SetCurrentLevelIndex(3);
+    states->ChangeState(GameState::PLAY);
+    Objective::NotifyWin.Raise();
+    EXPECT_TRUE(Placements().empty());
+    EXPECT_EQ(states->CurrentState(), GameState::WIN) << "a held-back ad goes on at once";
+
+    levels->SetCurrentLevelIndex(4);
+    states->ChangeState(GameState::PLAY);
+    Objective::NotifyWin.Raise();
+    EXPECT_THAT(Placements(), ElementsAre("before_results"));
+    EXPECT_EQ(states->CurrentState(), GameState::PLAY);
 }
 
 TEST_F(LevelOutcomeTest, AWinThenALossKeepsOnlyTheWinAndALossWithoutAdsLosesAtOnce)
 {
-    LevelManagerScript::Links.ShowInterstitial = nullptr;
+    HoldBackInterstitials();
     states->ChangeState(GameState::PLAY);
     Objective::NotifyWin.Raise();
     Objective::NotifyLose.Raise(40);
@@ -405,7 +424,7 @@ TEST_F(LevelOutcomeTest, ThreeKeysOpenTheChestRoomAfterTheDelayAndTheOutcomeFoll
         return true;
     };
     run::GameScript& game = AddGameScript(3);
-    LevelManagerScript::Links.ShowInterstitial = nullptr;
+    HoldBackInterstitials();
 
     states->ChangeState(GameState::PLAY);
     Objective::NotifyWin.Raise();
@@ -440,8 +459,8 @@ TEST_F(LevelOutcomeTest, TwoKeysWinAtOnce)
     AddGameScript(2);
     states->ChangeState(GameState::PLAY);
     Objective::NotifyWin.Raise();
-    ASSERT_EQ(placements.size(), 1u);
-    pendingAd(true);
+    ASSERT_THAT(Placements(), ElementsAre("before_results"));
+    RunFrames(2);
     EXPECT_EQ(states->CurrentState(), GameState::WIN);
 }
 

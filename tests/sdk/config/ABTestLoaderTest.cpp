@@ -1,4 +1,5 @@
 #include "sdk/config/ABTestLoader.h"
+
 #include "engine/core/AssetSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
@@ -9,6 +10,7 @@
 #include "foundation/tech/Database.h"
 #include "foundation/tech/Toast.h"
 #include "foundation/tech/ToastManager.h"
+#include "sdk/boot/LoadingScene.h"
 #include "sdk/config/ABTestDebugPage.h"
 #include "sdk/config/CohortNames.h"
 #include "tests/sdk/SdkFixture.h"
@@ -158,6 +160,27 @@ TEST_F(ABTestLoaderTest, WithoutInitTheBootGoesOnAfterTheDelayAndALateInitDoesNo
     loader.OnCorvexInitFinished({});
     PlayUntil(4.0);
     EXPECT_EQ(m_MainLoads.size(), 1u);
+}
+
+TEST_F(ABTestLoaderTest, MainIsLoadedThroughTheLoadingSceneSoItsBarFollows)
+{
+    SetInitDelay(0.0);
+    engine::Handle<LoadingScene> scene(engine::GameObject::Create("Loading").AddComponent<LoadingScene>());
+    RunFrames(1); // its first frame asks for "Preload"
+    const engine::AsyncOperation* preloadLoad = scene->CurrentLoad();
+    ASSERT_NE(preloadLoad, nullptr);
+
+    Boot();
+    const engine::AsyncOperation* mainLoad = nullptr;
+    for (int frame = 0; frame < 50 && m_MainLoads.empty(); ++frame)
+    {
+        RunFrames(1, 0.1);
+        if (scene && scene->CurrentLoad() != preloadLoad)
+            mainLoad = scene->CurrentLoad();
+    }
+    ASSERT_EQ(m_MainLoads.size(), 1u);
+    EXPECT_NE(mainLoad, nullptr) << "the loading scene ran the load of Main";
+    EXPECT_FALSE(scene) << "Main replaced the loading scene";
 }
 
 TEST_F(ABTestLoaderTest, MainWaitsForTheDataStore)
