@@ -94,18 +94,14 @@ function(chiselrun_module target)
                                              CHISELRUN_ABOVE_ENGINE "${ARG_ABOVE_ENGINE}")
 endfunction()
 
-# chiselrun_tests(<target> DIR <folder or file> [EXCLUDE <subfolders or files>...] [DEPS <targets>...]
-# [ABOVE_ENGINE]): one GoogleTest executable per test folder (its subfolders included, but those EXCLUDE names,
-# which have an executable of their own) or per single test file, every case registered with CTest.
+# chiselrun_tests(<target> DIR <folder> [EXCLUDE <subfolders>...] [DEPS <targets>...] [ABOVE_ENGINE]): one
+# GoogleTest executable per test folder (its subfolders included, but those EXCLUDE names, which have an
+# executable of their own), every case registered with CTest.
 function(chiselrun_tests target)
   cmake_parse_arguments(ARG "ABOVE_ENGINE" "DIR" "DEPS;EXCLUDE" ${ARGN})
-  if(IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${ARG_DIR})
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
-  else()
-    set(sources ${PROJECT_SOURCE_DIR}/${ARG_DIR})
-  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${ARG_DIR}/*.cpp)
   foreach(excluded IN LISTS ARG_EXCLUDE)
-    list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${excluded}(/|$)")
+    list(FILTER sources EXCLUDE REGEX "^${PROJECT_SOURCE_DIR}/${excluded}/")
   endforeach()
   if(NOT sources)
     return()

@@ -34,6 +34,7 @@
 #include "run/score/ScoreManager.h"
 #include "run/score/TrackerManager.h"
 #include "screens/framework/AnalyticsController.h"
+#include "screens/framework/UIManager.h"
 #include "sdk/Corvex.h"
 #include "sdk/offline/FlightModeController.h"
 
@@ -309,7 +310,8 @@ void GameScript::InitManagers()
         themes->Init();
     if (CameraScript* camera = CameraScript::Instance())
         camera->Init();
-    Call(Links.InitUIManager);
+    if (screens::UIManager* screens = screens::UIManager::Instance())
+        screens->Init();
     if (FxManager* effects = FxManager::Instance())
         effects->Init();
     if (TrackerManager* tracker = TrackerManager::Instance())

@@ -37,8 +37,6 @@ namespace run
 // absent: nothing happens, or the neutral answer).
 struct GameScriptLinks
 {
-    // Start-up of the managers, in the run controller's order around the level manager and the camera.
-    std::function<void()> InitUIManager;
     // The wheel's multipliers while the wheel is in use (nullopt: not in use).
     std::function<std::optional<float>()> WheelCoinMultiplier;
     std::function<std::optional<float>()> WheelScoreMultiplier;

@@ -110,6 +110,7 @@
 #include "run/skins/SkinController.h"
 #include "run/skins/WoodmanCharacterController.h"
 #include "screens/framework/AnalyticsController.h"
+#include "screens/framework/UIManager.h"
 #include "sdk/Corvex.h"
 #include "sdk/CorvexRoot.h"
 #include "sdk/ads/InactivityScreenController.h"
@@ -906,6 +907,10 @@ TEST_F(AssetsTest, MainHoldsTheRunControllerTheLevelManagerTheInputAndTheSun)
     EXPECT_NE(input->GetComponent<run::JoystickScript>(), nullptr);
     EXPECT_EQ(engine::Runtime::FindObjectsOfType<run::ResultScreensStandIn>().size(), 1u);
     EXPECT_NE(screens::AnalyticsController::Instance(), nullptr);
+    const screens::UIManager* ui = screens::UIManager::Instance();
+    ASSERT_NE(ui, nullptr);
+    EXPECT_TRUE(ui->IsInitialized()) << "the run controller starts the screen manager";
+    EXPECT_NE(ui->Canvas(), nullptr);
 
     const auto lights = engine::Runtime::FindObjectsOfType<engine::Light>();
     ASSERT_EQ(lights.size(), 1u) << "one light direction";

@@ -23,6 +23,7 @@
 #include "run/score/ScoreManager.h"
 #include "run/score/TrackerManager.h"
 #include "screens/framework/AnalyticsController.h"
+#include "screens/framework/UIManager.h"
 #include "tests/sdk/SdkFixture.h"
 
 #include <gmock/gmock.h>
@@ -111,22 +112,22 @@ TEST_F(GameScriptTest, TheHelpersAreFoundAndTheManagersStartInOrder)
     background->m_ZoningDatas.emplace_back(std::make_shared<const course::ZoningData>());
     std::vector<std::string> order;
     const TrackerManager& tracker = *engine::GameObject::Create("Tracker").AddComponent<TrackerManager>();
-    GameScript::Links.InitUIManager = [&]
-    {
-        order.push_back(tracker.CurrentRunData() ? "tracker" : "ui");
-        saw.SetColor(engine::Color::Blue());
-    };
+    const screens::UIManager& ui =
+        *engine::GameObject::Create("UIManager").AddComponent<screens::UIManager>();
     course::LevelManagerScript::OnInitCompleted.Subscribe(
         [&](course::LevelManagerScript&)
         {
             if (background->ZoneCount() == 1)
                 order.push_back("background");
             order.push_back("level");
+            if (ui.IsInitialized())
+                order.push_back("ui");
             saw.SetColor(engine::Color::Green());
             engine::Time::SetFixedDeltaTime(0.04);
         });
     MakeScene();
-    EXPECT_THAT(order, ElementsAre("background", "level", "ui"));
+    EXPECT_THAT(order, ElementsAre("background", "level"));
+    EXPECT_TRUE(ui.IsInitialized()) << "the screen manager starts after the level manager";
     EXPECT_FLOAT_EQ(time->initFixedDeltaTime, 0.01f) << "the time manager starts first";
     EXPECT_EQ(themes->InitSawColor, engine::Color::Green()) << "the theme manager starts after the level";
     EXPECT_NE(tracker.CurrentRunData(), nullptr) << "the tracker starts last";
