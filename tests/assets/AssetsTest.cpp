@@ -403,6 +403,13 @@ TEST_F(AssetsTest, TheLoadingSceneShowsItsTitleAndBarThenBootsIntoMain)
     EXPECT_FLOAT_EQ(slider->m_LoadingLeft->GetLocalScale().x, sdk::LoadingCustomSlider::c_Min);
     EXPECT_FLOAT_EQ(slider->m_LoadingRight->GetLocalScale().x, 1 - sdk::LoadingCustomSlider::c_Min);
     EXPECT_FLOAT_EQ(slider->m_LoadingCenter->GetAnchorMin().x, sdk::LoadingCustomSlider::c_Min);
+    // The two parts are the bar's own size before their scale: together they cover it exactly.
+    const auto& bar = static_cast<const engine::RectTransform&>(slider->GetTransform());
+    for (const engine::RectTransform* part : {slider->m_LoadingLeft.Get(), slider->m_LoadingRight.Get()})
+    {
+        EXPECT_FLOAT_EQ(part->GetRect().width, bar.GetRect().width) << part->GetGameObject().GetName();
+        EXPECT_FLOAT_EQ(part->GetRect().height, bar.GetRect().height) << part->GetGameObject().GetName();
+    }
     const auto texts = engine::Runtime::FindObjectsOfType<engine::Text>();
     EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
                             [](const engine::Text* text) { return text->GetText() == "chiselrun"; }));
