@@ -6,9 +6,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/UiImage.h"
+#include "foundation/kit/LaidOutPosition.h"
 #include "foundation/kit/MyLib.h"
 #include "screens/widgets/ButtonPressed.h"
-#include "screens/widgets/UiPlacement.h"
 
 namespace screens
 {
@@ -33,7 +33,7 @@ void ButtonScript::Awake()
     // A copy of a live button already has one: a second detector would click twice per release.
     ButtonPressed* pressed = background->GetComponent<ButtonPressed>();
     ThisButtonPressed = pressed ? pressed : background->AddComponent<ButtonPressed>();
-    InitPos = LaidOutLocalPosition(background->GetTransform());
+    InitPos = foundation::LaidOutLocalPosition(background->GetTransform());
 }
 
 void ButtonScript::Update()
@@ -44,8 +44,8 @@ void ButtonScript::Update()
         return;
     engine::GameObject* shadow = Shadow.Get();
     const engine::Vector3 place =
-        pressed->IsPressed() && shadow ? LaidOutLocalPosition(shadow->GetTransform()) : InitPos;
-    SetLaidOutLocalPosition(background->GetTransform(), place);
+        pressed->IsPressed() && shadow ? foundation::LaidOutLocalPosition(shadow->GetTransform()) : InitPos;
+    foundation::SetLaidOutLocalPosition(background->GetTransform(), place);
 }
 
 void ButtonScript::ChangeSprite(const engine::Sprite& newSprite, bool instant)

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
-#include "screens/widgets/UiPlacement.h"
+#include "foundation/kit/LaidOutPosition.h"
 
 namespace screens
 {
@@ -20,7 +20,8 @@ void MyButtonUI::Awake()
         return;
     }
     shadow = parent->GetChild(0);
-    initOffsetPosition = LaidOutLocalPosition(GetTransform()) - LaidOutLocalPosition(*shadow);
+    initOffsetPosition =
+        foundation::LaidOutLocalPosition(GetTransform()) - foundation::LaidOutLocalPosition(*shadow);
 }
 
 void MyButtonUI::OnPointerDown(const engine::PointerEventData& data)
@@ -38,8 +39,8 @@ void MyButtonUI::OnPointerUp(const engine::PointerEventData& data)
 void MyButtonUI::PlaceOverShadow(float offsetShare)
 {
     if (engine::Transform* under = shadow.Get())
-        SetLaidOutLocalPosition(GetTransform(),
-                                LaidOutLocalPosition(*under) + initOffsetPosition * offsetShare);
+        foundation::SetLaidOutLocalPosition(GetTransform(), foundation::LaidOutLocalPosition(*under) +
+                                                                initOffsetPosition * offsetShare);
 }
 
 } // namespace screens
